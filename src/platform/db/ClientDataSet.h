@@ -1,0 +1,113 @@
+#pragma once
+
+#include <QFlags>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+#include <functional>
+#include <vector>
+
+namespace r10::db {
+
+class Query;
+
+enum class FieldType { String, Integer, Float, DateTime, Blob };
+
+// Per-field update flags read by a provider when it turns edits into SQL.
+enum ProviderFlag { pfInUpdate = 0x1, pfInWhere = 0x2, pfInKey = 0x4, pfHidden = 0x8 };
+Q_DECLARE_FLAGS(ProviderFlags, ProviderFlag)
+Q_DECLARE_OPERATORS_FOR_FLAGS(ProviderFlags)
+
+struct FieldDef {
+    QString name;
+    FieldType type = FieldType::String;
+    int size = 0; // characters for strings; 0 = unbounded
+    ProviderFlags providerFlags = ProviderFlags(pfInUpdate) | pfInWhere;
+    bool required = false;
+};
+
+// An in-memory table (the client dataset): typed fields, rows, a current row.
+//
+// Fields are defined up front or, when none are, taken from the first result loaded. Values
+// loaded from a statement are converted to the field's type: texts are cut at the field size,
+// date-times arrive as QDateTime whatever the backend's own form.
+class ClientDataSet {
+public:
+    enum class State { Inactive, Browse, Edit, Insert };
+    using Provider = std::function<void(ClientDataSet&)>;
+
+    explicit ClientDataSet(const QString& name = {});
+
+    const QString& name() const { return m_name; }
+
+    // Fields.
+    void addField(const FieldDef& field);
+    void clearFields();
+    int fieldCount() const { return static_cast<int>(m_fields.size()); }
+    const FieldDef& field(int index) const { return m_fields.at(index); }
+    // Case-insensitive; -1 when absent.
+    int fieldIndex(const QString& name) const;
+    // Throws r10::Error "Campo 'X' não encontrado" when absent.
+    FieldDef& fieldByName(const QString& name);
+    const FieldDef& fieldByName(const QString& name) const;
+
+    // Opening runs the provider (which loads the rows) or, without one, starts empty.
+    void setProvider(Provider provider) { m_provider = std::move(provider); }
+    // Opening runs the query and fetches every row.
+    void setQuery(Query* query);
+    void open();
+    void close();
+    bool isActive() const { return m_state != State::Inactive; }
+    State state() const { return m_state; }
+
+    // Loads every row of an executed query (fields defined from it when there are none).
+    void loadFrom(Query& query);
+
+    // Navigation.
+    int recordCount() const { return static_cast<int>(m_rows.size()); }
+    bool isEmpty() const { return m_rows.empty(); }
+    int recNo() const { return m_current; } // 0-based; -1 when empty
+    void first();
+    void last();
+    void next();
+    void prior();
+    bool eof() const { return m_eof; }
+    bool bof() const { return m_bof; }
+    void moveTo(int row);
+    // Exact match on one field; moves to the first matching row.
+    bool locate(const QString& field, const QVariant& value);
+
+    QVariant value(int fieldIndex) const;
+    QVariant value(const QString& field) const;
+    QString text(const QString& field) const { return value(field).toString(); }
+
+    // Editing.
+    void append();
+    void edit();
+    void setValue(const QString& field, const QVariant& value);
+    void post();
+    void cancel();
+    void emptyDataSet();
+
+    // Orders the rows by one field (the index field names); empty keeps loading order.
+    void setIndexFieldName(const QString& field);
+
+private:
+    QVariant convert(const QVariant& value, const FieldDef& field) const;
+    void checkBrowse() const;
+    void sortRows();
+
+    QString m_name;
+    std::vector<FieldDef> m_fields;
+    std::vector<QVector<QVariant>> m_rows;
+    QVector<QVariant> m_buffer;
+    Provider m_provider;
+    State m_state = State::Inactive;
+    int m_current = -1;
+    bool m_eof = true;
+    bool m_bof = true;
+    QString m_indexField;
+};
+
+} // namespace r10::db

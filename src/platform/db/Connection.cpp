@@ -1,0 +1,143 @@
+#include "platform/db/Connection.h"
+
+#include "hostdb/HostSession.h"
+#include "platform/core/Error.h"
+
+#include <QFileInfo>
+#include <QSqlError>
+
+namespace r10::db {
+
+namespace {
+const QString SqlitePrefix = QStringLiteral("sqlite:");
+
+[[noreturn]] void throwSqlError(const QSqlError& error)
+{
+    throw DatabaseError(error.databaseText(), error.driverText(), error.nativeErrorCode());
+}
+} // namespace
+
+Connection::Connection(const QString& name)
+    : m_name(name)
+{
+}
+
+Connection::~Connection()
+{
+    close();
+    QSqlDatabase::removeDatabase(m_name);
+}
+
+void Connection::setParam(const QString& key, const QString& value)
+{
+    if (m_params.contains(key) && m_params.value(key) == value)
+        return;
+    close();
+    m_params.set(key, value);
+}
+
+void Connection::removeParam(const QString& key)
+{
+    if (!m_params.contains(key))
+        return;
+    close();
+    m_params.remove(key);
+}
+
+void Connection::setParams(const ConnectionParams& params)
+{
+    if (params == m_params)
+        return;
+    close();
+    m_params = params;
+}
+
+Dialect Connection::dialect() const
+{
+    return param(ConnectionParams::Database).startsWith(SqlitePrefix, Qt::CaseInsensitive) ? Dialect::Sqlite
+                                                                                          : Dialect::Oracle;
+}
+
+void Connection::open()
+{
+    if (m_open)
+        return;
+    if (m_beforeConnect)
+        m_beforeConnect(*this);
+    const QString database = param(ConnectionParams::Database);
+    if (dialect() == Dialect::Sqlite)
+        openSqlite(database.mid(SqlitePrefix.size()));
+    else
+        openOracle(database);
+    m_open = true;
+    if (m_afterConnect)
+        m_afterConnect(*this);
+}
+
+void Connection::openSqlite(const QString& path)
+{
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        throw DatabaseError(QStringLiteral("Banco de dados não encontrado: \"%1\"").arg(path));
+    {
+        QSqlDatabase db = QSqlDatabase::contains(m_name) ? QSqlDatabase::database(m_name, false)
+                                                         : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+        if (!db.open())
+            throwSqlError(db.lastError());
+        try {
+            hostdb::attachSession(db, param(ConnectionParams::UserName), param(ConnectionParams::Password));
+        } catch (...) {
+            db.close();
+            throw;
+        }
+    }
+}
+
+void Connection::openOracle(const QString& connectIdentifier)
+{
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QOCI")))
+        throw DatabaseError(
+            QStringLiteral("O driver Oracle do Qt (QOCI) não está instalado; não é possível conectar a \"%1\".")
+                .arg(connectIdentifier));
+    QSqlDatabase db = QSqlDatabase::contains(m_name) ? QSqlDatabase::database(m_name, false)
+                                                     : QSqlDatabase::addDatabase(QStringLiteral("QOCI"), m_name);
+    db.setDatabaseName(connectIdentifier);
+    db.setUserName(param(ConnectionParams::UserName));
+    db.setPassword(param(ConnectionParams::Password));
+    if (!db.open())
+        throwSqlError(db.lastError());
+}
+
+void Connection::close()
+{
+    if (!m_open)
+        return;
+    m_open = false;
+    // Copy: a listener may unregister itself.
+    const auto listeners = m_closeListeners;
+    for (const auto& entry : listeners)
+        entry.second();
+    QSqlDatabase::database(m_name, false).close();
+}
+
+QSqlDatabase Connection::database() const
+{
+    if (!m_open)
+        throw DatabaseError(QStringLiteral("A conexão com o banco de dados não está aberta."));
+    return QSqlDatabase::database(m_name, false);
+}
+
+int Connection::addCloseListener(std::function<void()> listener)
+{
+    const int id = m_nextListener++;
+    m_closeListeners.emplace(id, std::move(listener));
+    return id;
+}
+
+void Connection::removeCloseListener(int id)
+{
+    m_closeListeners.erase(id);
+}
+
+} // namespace r10::db

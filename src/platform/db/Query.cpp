@@ -1,0 +1,226 @@
+#include "platform/db/Query.h"
+
+#include "platform/core/Error.h"
+#include "platform/db/Connection.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QSqlError>
+
+namespace r10::db {
+
+namespace {
+
+bool isNameStart(QChar c)
+{
+    return c.isLetter() || c == QLatin1Char('_');
+}
+
+bool isNameChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$') || c == QLatin1Char('#');
+}
+
+[[noreturn]] void throwSqlError(const QSqlError& error)
+{
+    throw DatabaseError(error.databaseText(), error.driverText(), error.nativeErrorCode());
+}
+
+} // namespace
+
+Query::Query(Connection& connection, const QString& sqlText)
+    : m_connection(connection)
+{
+    m_closeListener = m_connection.addCloseListener([this] { close(); });
+    setSql(sqlText);
+}
+
+Query::~Query()
+{
+    m_connection.removeCloseListener(m_closeListener);
+}
+
+void Query::setSql(const QString& sqlText)
+{
+    close();
+    m_sql = sqlText;
+    m_positionalSql.clear();
+    m_names.clear();
+    m_occurrences.clear();
+    m_positionalSql.reserve(sqlText.size());
+
+    const int n = sqlText.size();
+    int i = 0;
+    auto copyUntil = [&](int end) {
+        m_positionalSql += QStringView(sqlText).mid(i, end - i);
+        i = end;
+    };
+    while (i < n) {
+        const QChar c = sqlText.at(i);
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            int end = i + 1;
+            while (end < n) {
+                if (sqlText.at(end) == c) {
+                    if (end + 1 < n && sqlText.at(end + 1) == c) {
+                        end += 2; // doubled quote inside the literal
+                        continue;
+                    }
+                    break;
+                }
+                ++end;
+            }
+            copyUntil(qMin(end + 1, n));
+        } else if (c == QLatin1Char('-') && i + 1 < n && sqlText.at(i + 1) == QLatin1Char('-')) {
+            const int end = sqlText.indexOf(QLatin1Char('\n'), i);
+            copyUntil(end < 0 ? n : end);
+        } else if (c == QLatin1Char('/') && i + 1 < n && sqlText.at(i + 1) == QLatin1Char('*')) {
+            const int end = sqlText.indexOf(QStringLiteral("*/"), i + 2);
+            copyUntil(end < 0 ? n : end + 2);
+        } else if (c == QLatin1Char(':') && i + 1 < n && isNameStart(sqlText.at(i + 1))
+                   && (i == 0 || sqlText.at(i - 1) != QLatin1Char(':'))) {
+            int end = i + 1;
+            while (end < n && isNameChar(sqlText.at(end)))
+                ++end;
+            const QString name = sqlText.mid(i + 1, end - i - 1);
+            int index = parameterIndex(name);
+            if (index < 0) {
+                index = static_cast<int>(m_names.size());
+                m_names.push_back(name);
+            }
+            m_occurrences.push_back(index);
+            m_positionalSql += QLatin1Char('?');
+            i = end;
+        } else {
+            m_positionalSql += c;
+            ++i;
+        }
+    }
+    m_values.assign(m_names.size(), QVariant());
+}
+
+QStringList Query::parameterNames() const
+{
+    QStringList names;
+    for (const auto& name : m_names)
+        names << name;
+    return names;
+}
+
+int Query::parameterIndex(const QString& name) const
+{
+    for (size_t i = 0; i < m_names.size(); ++i) {
+        if (m_names[i].compare(name, Qt::CaseInsensitive) == 0)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void Query::bind(const QString& name, const QVariant& value)
+{
+    const int index = parameterIndex(name);
+    if (index < 0)
+        throw Error(QStringLiteral("Parâmetro '%1' não encontrado").arg(name));
+    m_values[index] = value;
+}
+
+QVariant Query::boundValue(const QString& name) const
+{
+    const int index = parameterIndex(name);
+    return index < 0 ? QVariant() : m_values[index];
+}
+
+QVariant Query::toDriverValue(const QVariant& value) const
+{
+    if (m_connection.dialect() != Dialect::Sqlite || value.isNull())
+        return value;
+    switch (value.typeId()) {
+    case QMetaType::QDate:
+        return value.toDate().toString(QStringLiteral("yyyy-MM-dd 00:00:00"));
+    case QMetaType::QDateTime:
+        return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    case QMetaType::Bool:
+        return value.toBool() ? 1 : 0;
+    default:
+        return value;
+    }
+}
+
+QSqlQuery& Query::cursor()
+{
+    if (!m_query) {
+        m_query = std::make_unique<QSqlQuery>(m_connection.database());
+        m_query->setForwardOnly(true);
+    }
+    return *m_query;
+}
+
+void Query::execute()
+{
+    QSqlQuery& q = cursor();
+    q.finish();
+    if (!q.prepare(m_positionalSql))
+        throwSqlError(q.lastError());
+    for (int index : m_occurrences)
+        q.addBindValue(toDriverValue(m_values[index]));
+    m_connection.countStatement();
+    if (!q.exec())
+        throwSqlError(q.lastError());
+}
+
+void Query::executeBatch(const std::vector<QVariantList>& values)
+{
+    if (values.size() != m_names.size())
+        throw Error(QStringLiteral("Quantidade de listas de valores diferente da de parâmetros"));
+    QSqlQuery& q = cursor();
+    q.finish();
+    if (!q.prepare(m_positionalSql))
+        throwSqlError(q.lastError());
+    for (int index : m_occurrences) {
+        QVariantList converted;
+        converted.reserve(values[index].size());
+        for (const QVariant& v : values[index])
+            converted << toDriverValue(v);
+        q.addBindValue(converted);
+    }
+    m_connection.countStatement();
+    if (!q.execBatch())
+        throwSqlError(q.lastError());
+}
+
+bool Query::next()
+{
+    return m_query && m_query->isActive() && m_query->next();
+}
+
+bool Query::isActive() const
+{
+    return m_query && m_query->isActive();
+}
+
+QSqlRecord Query::record() const
+{
+    return m_query ? m_query->record() : QSqlRecord();
+}
+
+QVariant Query::value(int column) const
+{
+    return m_query ? m_query->value(column) : QVariant();
+}
+
+QVariant Query::value(const QString& column) const
+{
+    const int index = m_query ? m_query->record().indexOf(column) : -1;
+    if (index < 0)
+        throw Error(QStringLiteral("Campo '%1' não encontrado").arg(column));
+    return m_query->value(index);
+}
+
+void Query::close()
+{
+    if (m_query) {
+        m_query->finish();
+        m_query.reset();
+    }
+}
+
+} // namespace r10::db
