@@ -1,0 +1,79 @@
+#include "platform/ui/ToolBarPanel.h"
+
+#include "platform/ui/ClickButton.h"
+
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace r10::ui {
+
+namespace {
+void paintWhite(QWidget* widget) {
+    widget->setAutoFillBackground(true);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    palette.setColor(QPalette::Button, Qt::white);
+    widget->setPalette(palette);
+}
+} // namespace
+
+ToolBarPanel::ToolBarPanel(const QString& toolBarName, QWidget* parent)
+    : QFrame(parent)
+    , m_toolBar(new QToolBar(this)) {
+    setObjectName(QStringLiteral("Panel_ToolBar"));
+    setFrameShape(QFrame::NoFrame);
+    setFixedHeight(37);
+    paintWhite(this);
+
+    auto* top = new QWidget(this);
+    top->setObjectName(QStringLiteral("Panel_TopToolBar"));
+    top->setFixedHeight(5);
+    paintWhite(top);
+
+    m_toolBar->setObjectName(toolBarName);
+    m_toolBar->setFixedHeight(30);
+    m_toolBar->setMovable(false);
+    m_toolBar->setFloatable(false);
+    m_toolBar->setStyleSheet(QStringLiteral("QToolBar { background: white; border: none; spacing: 0px; }"));
+
+    auto* bevel = new QFrame(this);
+    bevel->setObjectName(QStringLiteral("Bevel_Panel"));
+    bevel->setFrameShape(QFrame::HLine);
+    bevel->setFrameShadow(QFrame::Sunken);
+    bevel->setFixedHeight(3);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(top);
+    layout->addWidget(m_toolBar);
+    layout->addStretch();
+    layout->addWidget(bevel);
+}
+
+ClickButton* ToolBarPanel::addButton(const QString& name, const QString& caption, const QString& hint,
+                                     QSize size) {
+    auto* button = new ClickButton(name, caption, m_toolBar);
+    button->setToolTip(hint);
+    button->setFixedSize(size);
+    QFont font = button->font();
+    font.setBold(true);
+    button->setFont(font);
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::ButtonText, QColor(0, 0, 128));
+    button->setPalette(palette);
+    m_toolBar->addWidget(button);
+    return button;
+}
+
+QWidget* ToolBarPanel::addGap(const QString& name, int width, bool white) {
+    auto* gap = new QWidget(m_toolBar);
+    gap->setObjectName(name);
+    gap->setFixedWidth(width);
+    if (white)
+        paintWhite(gap);
+    m_toolBar->addWidget(gap);
+    return gap;
+}
+
+} // namespace r10::ui

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QFrame>
+
+class QToolBar;
+
+namespace r10::ui {
+
+class ClickButton;
+
+// The white tool-bar strip across the top of the module's windows: Panel_ToolBar (height 37)
+// holding the white spacer Panel_TopToolBar (height 5), the tool bar (height 30) and the
+// bottom-line bevel Bevel_Panel (height 3).
+class ToolBarPanel : public QFrame {
+    Q_OBJECT
+public:
+    ToolBarPanel(const QString& toolBarName, QWidget* parent);
+
+    QToolBar* toolBar() const { return m_toolBar; }
+
+    // A flat button of the given size (in pixels) with a bold navy caption.
+    ClickButton* addButton(const QString& name, const QString& caption, const QString& hint, QSize size);
+    // An empty divider of the given width; white draws it in the strip's white.
+    QWidget* addGap(const QString& name, int width, bool white = false);
+
+private:
+    QToolBar* m_toolBar;
+};
+
+} // namespace r10::ui
