@@ -1,0 +1,35 @@
+#include "platform/report/page/ReportFont.h"
+
+#include <QDir>
+#include <QFontDatabase>
+
+#include <cmath>
+#include <mutex>
+
+namespace r10::report {
+
+void ReportFont::ensureFonts() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        const QString arial = QStringLiteral("Arial");
+        if (QFontDatabase::families().contains(arial, Qt::CaseInsensitive))
+            return;
+        const QDir dir(QStringLiteral("/usr/share/fonts/truetype/liberation2"));
+        const QStringList files = dir.entryList({QStringLiteral("LiberationSans-*.ttf")}, QDir::Files);
+        for (const QString& file : files)
+            QFontDatabase::addApplicationFont(dir.filePath(file));
+        QFont::insertSubstitution(arial, QStringLiteral("Liberation Sans"));
+    });
+}
+
+QFont ReportFont::font(const TextStyle& style) {
+    ensureFonts();
+    QFont font(style.family);
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(style.sizePt * kUnitsPerPt))));
+    font.setBold(style.bold);
+    font.setItalic(style.italic);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+} // namespace r10::report
