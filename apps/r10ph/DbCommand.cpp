@@ -1,0 +1,113 @@
+// r10ph db: creates and keeps the embedded host database (SQLite).
+
+#include "CommandArguments.h"
+#include "Console.h"
+#include "hostdb/HostDatabase.h"
+#include "platform/core/Error.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QList>
+#include <QStringList>
+
+#include <cstdio>
+#include <string>
+#include <termios.h>
+#include <unistd.h>
+
+namespace r10::app {
+
+namespace {
+
+const QString Usage =
+    QStringLiteral("Uso:\n"
+                   "  r10ph db init ARQUIVO [--force]\n"
+                   "  r10ph db user add ARQUIVO --user NOME --companies 1,2\n"
+                   "      (senha lida da entrada padrão ou da variável de ambiente R10_USER_PASSWORD)");
+
+// Removes an existing file when --force allows it; HostDatabase::create refuses existing files.
+void prepareTarget(const QString& path, bool force) {
+    if (!force || !QFileInfo::exists(path))
+        return;
+    if (!QFile::remove(path))
+        throw UserError(QStringLiteral("Não foi possível substituir o arquivo \"%1\".").arg(path));
+}
+
+int init(const QStringList& arguments) {
+    const CommandArguments args(arguments, {}, {QStringLiteral("force")});
+    const QString path = args.positional(0, QStringLiteral("ARQUIVO"));
+    args.expectPositionalCount(1);
+    prepareTarget(path, args.has(QStringLiteral("force")));
+    hostdb::HostDatabase::create(path);
+    out() << QStringLiteral("Banco de dados criado: %1").arg(path) << Qt::endl;
+    return 0;
+}
+
+QList<qint64> parseCompanies(const QString& text) {
+    QList<qint64> companies;
+    for (const QString& item : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const qint64 company = item.trimmed().toLongLong(&ok);
+        if (!ok)
+            throw UserError(QStringLiteral("Código de empresa inválido: \"%1\"").arg(item));
+        companies << company;
+    }
+    if (companies.isEmpty())
+        throw UserError(QStringLiteral("Informe as empresas do usuário em --companies (ex.: 1,2)."));
+    return companies;
+}
+
+// The password never comes from the command line, where other users of the machine could see it.
+QString readUserPassword() {
+    const QByteArray fromEnvironment = qgetenv("R10_USER_PASSWORD");
+    if (!fromEnvironment.isEmpty())
+        return QString::fromUtf8(fromEnvironment);
+
+    const bool terminal = isatty(STDIN_FILENO) == 1;
+    termios saved{};
+    if (terminal) {
+        err() << QStringLiteral("Senha: ") << Qt::flush;
+        tcgetattr(STDIN_FILENO, &saved);
+        termios silent = saved;
+        silent.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        tcsetattr(STDIN_FILENO, TCSANOW, &silent);
+    }
+    std::string line;
+    for (int c = std::getchar(); c != EOF && c != '\n'; c = std::getchar())
+        line.push_back(static_cast<char>(c));
+    if (terminal) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+        err() << Qt::endl;
+    }
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return QString::fromStdString(line);
+}
+
+int userAdd(const QStringList& arguments) {
+    const CommandArguments args(arguments, {QStringLiteral("user"), QStringLiteral("companies")}, {});
+    const QString path = args.positional(0, QStringLiteral("ARQUIVO"));
+    args.expectPositionalCount(1);
+    const QString user = args.value(QStringLiteral("user"));
+    if (user.trimmed().isEmpty())
+        throw UserError(QStringLiteral("Informe o usuário em --user."));
+    const QList<qint64> companies = parseCompanies(args.value(QStringLiteral("companies")));
+    auto database = hostdb::HostDatabase::open(path);
+    database.addUser(user, readUserPassword(), companies);
+    out() << QStringLiteral("Usuário %1 gravado em %2.").arg(user.trimmed().toUpper(), path) << Qt::endl;
+    return 0;
+}
+
+} // namespace
+
+int runDb(const QStringList& arguments) {
+    const QString action = arguments.value(0);
+    if (action == QLatin1String("init"))
+        return init(arguments.mid(1));
+    if (action == QLatin1String("user") && arguments.value(1) == QLatin1String("add"))
+        return userAdd(arguments.mid(2));
+    err() << Usage << Qt::endl;
+    return 2;
+}
+
+} // namespace r10::app
