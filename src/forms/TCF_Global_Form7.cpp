@@ -1,0 +1,110 @@
+#include "forms/TCF_Global_Form7.h"
+
+#include "platform/ui/ToolBarPanel.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QVBoxLayout>
+
+namespace r10::forms {
+
+namespace {
+constexpr char16_t EnterChar = 13;
+
+// The character a key press types, as the key-press handler sees it.
+QChar typedChar(const QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        return QChar(EnterChar);
+    return event->text().size() == 1 ? event->text().at(0) : QChar();
+}
+} // namespace
+
+TCF_Global_Form7::TCF_Global_Form7(QWidget* parent)
+    : QDialog(parent)
+    , m_toolBarPanel(new ui::ToolBarPanel(QStringLiteral("ToolBar1"), this))
+    , m_body(new QWidget(this)) {
+    setObjectName(QStringLiteral("CF_Global_Form7"));
+    setWindowTitle(QStringLiteral("<Inserir um Título>"));
+    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    m_body->setObjectName(QStringLiteral("Panel_Client"));
+
+    m_toolBarPanel->addGap(QStringLiteral("Template_Separator1"), 4);
+    m_toolBarPanel->addGap(QStringLiteral("Panel_Separator_1"), 1, true);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_toolBarPanel);
+    layout->addWidget(m_body, 1);
+    setClientSize(615, 335);
+
+    // Keys go to the focused control first; watching whatever takes the focus inside this window
+    // gives the window its key preview, for controls a derived window adds later too.
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget*, QWidget* now) { watchFocusWidget(now); });
+}
+
+void TCF_Global_Form7::setClientSize(int width, int height) {
+    setFixedSize(width, height);
+}
+
+void TCF_Global_Form7::watchFocusWidget(QWidget* now) {
+    if (now && now != this && now->window() == this)
+        now->installEventFilter(this);
+}
+
+bool TCF_Global_Form7::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || !isAncestorOf(qobject_cast<QWidget*>(watched)))
+        return QDialog::eventFilter(watched, event);
+    QChar key = typedChar(static_cast<QKeyEvent*>(event));
+    if (key.isNull())
+        return false;
+    FormKeyPress(watched, key);
+    return key.isNull();
+}
+
+void TCF_Global_Form7::FormKeyPress(QObject*, QChar& Key) {
+    if (Key != QChar(EnterChar))
+        return;
+    if (auto* grid = qobject_cast<QAbstractItemView*>(focusWidget()); grid && grid->model()) {
+        // The grid moves to the next column, from the last back to the first, and gets Enter too.
+        const QModelIndex current = grid->currentIndex();
+        const int columns = grid->model()->columnCount(current.parent());
+        const int column = current.column() < columns - 1 ? current.column() + 1 : 0;
+        grid->setCurrentIndex(grid->model()->index(qMax(current.row(), 0), column, current.parent()));
+        return;
+    }
+    Key = QChar();
+    focusNextChild();
+}
+
+void TCF_Global_Form7::keyPressEvent(QKeyEvent* event) {
+    // A plain window of the toolkit; Esc is not a close command here.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->ignore();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TCF_Global_Form7::SetFlagField(db::ClientDataSet& DataSet, const QStringList& Field,
+                                    db::ProviderFlags Flags) {
+    for (const QString& name : Field) {
+        db::FieldDef& field = DataSet.fieldByName(name);
+        field.providerFlags = Flags;
+        field.required = false;
+    }
+}
+
+void TCF_Global_Form7::SetFlagKey(db::ClientDataSet& DataSet, const QStringList& Keys) {
+    for (int i = 0; i < DataSet.fieldCount(); ++i) {
+        db::FieldDef& field = DataSet.fieldByName(DataSet.field(i).name);
+        if (Keys.contains(field.name, Qt::CaseSensitive))
+            field.providerFlags = db::ProviderFlags(db::pfInUpdate) | db::pfInWhere | db::pfInKey;
+        else
+            field.providerFlags &= ~db::ProviderFlags(db::pfInWhere);
+    }
+}
+
+} // namespace r10::forms
