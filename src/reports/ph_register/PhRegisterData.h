@@ -1,0 +1,149 @@
+#pragma once
+
+#include "platform/db/ClientDataSet.h"
+#include "platform/db/Query.h"
+#include "reports/ph_register/ReportFilter.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+
+namespace r10::db {
+class Connection;
+}
+
+namespace r10::ph {
+
+// The data of the pH register: its statements, the in-memory tables the report layout reads
+// through its pipelines, and the selection lists of CLAUSULA_IN that carry the user's choices
+// into the statements.
+//
+// Every statement is the fixed text of the connection's dialect (resources ":/sql/<dialect>/
+// <name>.sql"); only bound values change. Each in-memory table is filled by its statement (the
+// table's provider runs it and fetches every row); opening one again re-runs the statement with
+// the values bound at that moment. Database failures travel as r10::DatabaseError.
+//
+// The filter window's lookups use three more statements that the lookup dialog runs itself:
+// "PesquisaDestino" (no parameter), "PesquisaLote" and "PesquisaCamara" (parameters
+// CODIGO_EMPRESA, the company of the chosen line, and DATA_ABATE, the slaughter date); each
+// leaves out the values already in its selection list (keys 3, 4 and 1).
+class PhRegisterData {
+public:
+    // Selection-list keys (CLAUSULA_IN.CHAVE).
+    enum Chave {
+        ChavePesquisaCamara = 1, // chamber codes already listed, left out by the chamber lookup
+        ChaveCamara = 2,         // chamber codes of the report filter
+        ChaveProcedencia = 3,    // qualification acronyms of the report filter and its lookup
+        ChaveLote = 4,           // lot numbers of the report filter and its lookup
+        ChaveLegenda = 5,        // qualification of every half carcass of the report (Q_Legenda)
+        ChaveAnomalia = 6        // every anomaly code of the report (qLegendaAnomalias)
+    };
+
+    // Called for each row of Q_Anomalias: the half carcass's qualification acronym and its
+    // anomaly codes (a null QVariant when it has none).
+    using AnomaliaVisitor = std::function<void(const QString& sigla, const QVariant& anomalias)>;
+
+    explicit PhRegisterData(db::Connection& connection);
+    PhRegisterData(const PhRegisterData&) = delete;
+    PhRegisterData& operator=(const PhRegisterData&) = delete;
+
+    db::Connection& connection() const { return m_connection; }
+
+    // In-memory tables, named as the layout's pipelines know them; fields typed and sized as the
+    // pipelines define them.
+    db::ClientDataSet& cds_LinhaProducao() { return m_cds_LinhaProducao; }
+    db::ClientDataSet& cds_Relatorio() { return m_cds_Relatorio; }
+    db::ClientDataSet& cds_RelatorioItem() { return m_cds_RelatorioItem; }
+    db::ClientDataSet& CDS_Total() { return m_CDS_Total; }
+    db::ClientDataSet& CDS_Legenda() { return m_CDS_Legenda; }
+    db::ClientDataSet& cds_lotes() { return m_cds_lotes; }
+    db::ClientDataSet& cdsLegendaAnomalias() { return m_cdsLegendaAnomalias; }
+
+    // Filter window --------------------------------------------------------------------------
+
+    // (Re)opens cds_LinhaProducao: the active lines the session's user may see, the current
+    // company's first, each group by description.
+    void openLinhaProducao();
+    // Whether the company wants the emission date printed: its PARAMETROS.DATA_EMISSAO_RELATORIO
+    // is 1. A company without a parameters row reads as 0.
+    bool readImprimiDataEmissao(double codigoEmpresa);
+
+    // Selection lists ------------------------------------------------------------------------
+    // Each rebuilds one key whole: one delete, then one batched insert of all values (none when
+    // the list is empty). Values are stored in the order given, duplicates included.
+
+    // Numbers in NUMERO (chamber codes, lot numbers).
+    void writeSelectionList(int chave, const QList<qint64>& numeros);
+    // Texts in CARACTER, exactly as given (qualification acronyms).
+    void writeSelectionList(int chave, const QStringList& caracteres);
+    // Texts in CARACTER with NUMERO = 1 each, the tallies that Q_Legenda and qLegendaAnomalias
+    // read (keys 5 and 6).
+    void writeTallyList(int chave, const QStringList& caracteres);
+
+    // Write the filter's chamber (key 2), lot (key 4) or qualification (key 3) list and set its
+    // flag (1 when the list has values, else 0) and heading text (the values joined by ", ", or
+    // "<Todas>").
+    void buildFiltroCamara(ReportFilter& filter);
+    void buildFiltroLote(ReportFilter& filter);
+    void buildFiltroProcedencia(ReportFilter& filter);
+    // The three above in the report command's order: chambers, lots, qualifications.
+    void buildFiltros(ReportFilter& filter);
+
+    // Report -----------------------------------------------------------------------------------
+
+    // (Re)opens cds_Relatorio for the filter's line, date, situation and flags (the lists must have
+    // been written) and keeps the filter for the per-opening statements below.
+    void openRelatorio(const ReportFilter& filter);
+    // The filter of the last openRelatorio.
+    const ReportFilter& filter() const { return m_filter; }
+
+    // For the chamber opening at the current row of cds_Relatorio:
+    // cds_RelatorioItem (its half carcasses), then CDS_Total (their counts by status).
+    void openItensEtotal();
+    // cds_lotes: the lots of its half carcasses.
+    void openLotes();
+    // CDS_Legenda: the qualifications of its half carcasses that are in list 5, with their pH
+    // ranges.
+    void openLegenda();
+
+    // Reopens cdsLegendaAnomalias: the disqualification reasons counted in list 6.
+    void openLegendaAnomalias();
+    // Runs Q_Anomalias for the filter of the last openRelatorio and calls visit for every half
+    // carcass of the whole report, in the statement's order.
+    void readAnomalias(const AnomaliaVisitor& visit);
+
+private:
+    void bindOpening(db::Query& query);
+    void bindOpeningFilter(db::Query& query);
+    void bindFilterFlags(db::Query& query);
+    void bindReport(db::Query& query);
+    void reopen(db::ClientDataSet& table, db::Query& query, void (PhRegisterData::*bind)(db::Query&));
+    void replaceList(int chave, const QVariantList& numeros, const QVariantList& caracteres);
+
+    db::Connection& m_connection;
+    ReportFilter m_filter;
+
+    db::Query m_Q_LinhaProducao;
+    db::Query m_Q_Relatorio;
+    db::Query m_Q_RelatorioItem;
+    db::Query m_Q_Total;
+    db::Query m_Q_Legenda;
+    db::Query m_Q_Lotes;
+    db::Query m_qLegendaAnomalias;
+    db::Query m_Q_Anomalias;
+    db::Query m_limpaLista;
+    db::Query m_insereLista;
+
+    db::ClientDataSet m_cds_LinhaProducao;
+    db::ClientDataSet m_cds_Relatorio;
+    db::ClientDataSet m_cds_RelatorioItem;
+    db::ClientDataSet m_CDS_Total;
+    db::ClientDataSet m_CDS_Legenda;
+    db::ClientDataSet m_cds_lotes;
+    db::ClientDataSet m_cdsLegendaAnomalias;
+};
+
+} // namespace r10::ph
