@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+namespace r10::test {
+
+// Host database files for tests, built with the project's own code under $R10_TEST_TMP.
+class TestDatabase {
+public:
+    static inline const QString User = QStringLiteral("teste");
+    static inline const QString Password = QStringLiteral("senha de teste");
+    static inline const QString RolePassword = QStringLiteral("senha da role");
+
+    // A path under $R10_TEST_TMP (created when missing) with no file at it.
+    static QString freshPath(const QString& fileName);
+    // A new database with the schema, the user User (grants for company 1 only) and the role
+    // VORNA_USER with RolePassword. Returns its path.
+    static QString create(const QString& fileName);
+    // "Database" parameter text of r10::db::Connection for a file.
+    static QString connectionText(const QString& path) { return QStringLiteral("sqlite:") + path; }
+};
+
+} // namespace r10::test

@@ -1,0 +1,300 @@
+// The stored routines of the host database, called as SQL functions through a real session.
+
+#include "hostdb/TestDatabase.h"
+#include "platform/core/Error.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <memory>
+
+using r10::db::Connection;
+using r10::db::ConnectionParams;
+using r10::db::Query;
+using r10::test::TestDatabase;
+
+class SessionFunctionsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void toChar_data();
+    void toChar();
+    void invalidFormatModelFailsTheStatement();
+    void decodeAndNvl_data();
+    void decodeAndNvl();
+    void textFunctions_data();
+    void textFunctions();
+    void dateDifferenceInDaysAndHours_data();
+    void dateDifferenceInDaysAndHours();
+    void concatenations_data();
+    void concatenations();
+    void sessionValues();
+
+private:
+    QVariant evaluate(const QString& expression);
+    void execute(const QString& sql);
+
+    std::unique_ptr<Connection> m_connection;
+};
+
+QVariant SessionFunctionsTest::evaluate(const QString& expression) {
+    Query query(*m_connection, QStringLiteral("SELECT ") + expression);
+    query.execute();
+    if (!query.next())
+        return QStringLiteral("<no row>");
+    return query.value(0);
+}
+
+void SessionFunctionsTest::execute(const QString& sql) {
+    Query query(*m_connection, sql);
+    query.execute();
+}
+
+void SessionFunctionsTest::initTestCase() {
+    const QString path = TestDatabase::create(QStringLiteral("session-functions.db"));
+    m_connection = std::make_unique<Connection>(QStringLiteral("session-functions"));
+    m_connection->setParam(ConnectionParams::Database, TestDatabase::connectionText(path));
+    m_connection->setParam(ConnectionParams::UserName, TestDatabase::User);
+    m_connection->setParam(ConnectionParams::Password, TestDatabase::Password);
+    m_connection->open();
+
+    // Qualifications: HLT and UE share priority 1 (ordered by acronym), CHN comes after.
+    execute(QStringLiteral("INSERT INTO DESTINO_ABATE (ID_DESTINO_ABATE, SIGLA, PRIORIDADE) VALUES "
+                           "(1, 'UE', 1), (2, 'CHN', 2), (3, 'HLT', 1)"));
+    execute(QStringLiteral("INSERT INTO REGISTRO_ABATE (ID_REGISTRO_ABATE) VALUES (10), (11), (12)"));
+    execute(QStringLiteral(
+        "INSERT INTO REGISTRO_ABATE_DESTINO (ID_REGISTRO_ABATE, BANDA, ID_DESTINO_ABATE) VALUES "
+        "(10, 'A', 1), (10, 'A', 2), (10, 'A', 3), (10, 'B', 2), (10, 'B', 1), "
+        "(12, 'A', 1), (12, 'B', 2)"));
+    execute(
+        QStringLiteral("INSERT INTO HISTORICO_ANOMALIA (ID_REGISTRO_ABATE, PONTO_CONTROLE, BANDA, CODIGO) "
+                       "VALUES (10, 'PH', 'A', 103), (10, 'PH', 'A', 12), (10, 'PH', 'B', 12), "
+                       "(10, 'PH', 'B', 7), (10, 'DEN', 'A', 99)"));
+    execute(QStringLiteral(
+        "INSERT INTO LOTE_ABATE (ID_LOTE_ABATE, SEQUENCIA, NOME_PECUARISTA, PROPRIEDADE_RURAL) "
+        "VALUES (5, 1, 'José Araújo', 'Fazenda Boa Vista')"));
+}
+
+void SessionFunctionsTest::toChar_data() {
+    QTest::addColumn<bool>("nls");
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QVariant>("expected");
+
+    const QString hours = QStringLiteral(
+        "REPLACE(TO_CHAR(HORAS(DIFERENCA_DATA_HORA('2026-12-08 06:30:00', '2026-12-07 18:00:00')), "
+        "'FM999900D00'), ',', ':')");
+    QTest::newRow("12.5 hours as the report shows them")
+        << true << hours << QVariant(QStringLiteral("12:50"));
+    QTest::newRow("two forced integer zeros")
+        << true << QStringLiteral("TO_CHAR(0.5, 'FM999900D00')") << QVariant(QStringLiteral("00,50"));
+    QTest::newRow("rounds the decimal value half up")
+        << true << QStringLiteral("TO_CHAR(2.345, 'FM990D00')") << QVariant(QStringLiteral("2,35"));
+    QTest::newRow("rounds half away from zero")
+        << true << QStringLiteral("TO_CHAR(-2.345, 'FM990D00')") << QVariant(QStringLiteral("-2,35"));
+    QTest::newRow("pH limit") << true << QStringLiteral("TO_CHAR(5.8, 'FM999G999G999D90')")
+                              << QVariant(QStringLiteral("5,80"));
+    QTest::newRow("group character") << true << QStringLiteral("TO_CHAR(1234.5, 'FM999G999G999D90')")
+                                     << QVariant(QStringLiteral("1.234,50"));
+    QTest::newRow("two groups") << true << QStringLiteral("TO_CHAR(1234567, 'FM999G999G999D90')")
+                                << QVariant(QStringLiteral("1.234.567,00"));
+    QTest::newRow("no leading zero on nines")
+        << true << QStringLiteral("TO_CHAR(0.5, 'FM999G999G999D90')") << QVariant(QStringLiteral(",50"));
+    QTest::newRow("before the NLS call") << false << QStringLiteral("TO_CHAR(1234.5, 'FM999G999G999D90')")
+                                         << QVariant(QStringLiteral("1,234.50"));
+    QTest::newRow("sign blank, two digits")
+        << true << QStringLiteral("TO_CHAR(7, '00')") << QVariant(QStringLiteral(" 07"));
+    QTest::newRow("sign blank, four digits")
+        << true << QStringLiteral("TO_CHAR(12, '0000')") << QVariant(QStringLiteral(" 0012"));
+    QTest::newRow("negative") << true << QStringLiteral("TO_CHAR(-7, '00')")
+                              << QVariant(QStringLiteral("-07"));
+    QTest::newRow("overflow") << true << QStringLiteral("TO_CHAR(123, '00')")
+                              << QVariant(QStringLiteral("###"));
+    QTest::newRow("overflow after rounding")
+        << true << QStringLiteral("TO_CHAR(99.996, 'FM90D00')") << QVariant(QStringLiteral("######"));
+    QTest::newRow("zero on nines only")
+        << true << QStringLiteral("TO_CHAR(0, '9999')") << QVariant(QStringLiteral("    0"));
+    QTest::newRow("blanks, then the sign")
+        << true << QStringLiteral("TO_CHAR(-0.2, '99D99')") << QVariant(QStringLiteral("  -,20"));
+    QTest::newRow("lot-sequence key")
+        << true << QStringLiteral("TO_CHAR(3, '00') || '-' || TO_CHAR(41, '0000') || '-' || 1")
+        << QVariant(QStringLiteral(" 03- 0041-1"));
+    QTest::newRow("number as text") << true << QStringLiteral("TO_CHAR('5.8', 'FM990D00')")
+                                    << QVariant(QStringLiteral("5,80"));
+    QTest::newRow("plain real") << true << QStringLiteral("TO_CHAR(2.5)") << QVariant(QStringLiteral("2,5"));
+    QTest::newRow("plain integer") << true << QStringLiteral("TO_CHAR(42)") << QVariant(QStringLiteral("42"));
+    QTest::newRow("plain text") << true << QStringLiteral("TO_CHAR('12')") << QVariant(QStringLiteral("12"));
+    QTest::newRow("null with model") << true << QStringLiteral("TO_CHAR(NULL, '00')") << QVariant();
+    QTest::newRow("null") << true << QStringLiteral("TO_CHAR(NULL)") << QVariant();
+}
+
+void SessionFunctionsTest::toChar() {
+    QFETCH(bool, nls);
+    QFETCH(QString, expression);
+    QFETCH(QVariant, expected);
+    // A session starts with '.' and ','; SET_NLS_PARAMETERS switches to ',' and '.'.
+    m_connection->close();
+    m_connection->open();
+    if (nls)
+        evaluate(QStringLiteral("SET_NLS_PARAMETERS()"));
+    const QVariant actual = evaluate(expression);
+    QCOMPARE(actual.isNull(), expected.isNull());
+    if (!expected.isNull())
+        QCOMPARE(actual.toString(), expected.toString());
+}
+
+void SessionFunctionsTest::invalidFormatModelFailsTheStatement() {
+    try {
+        evaluate(QStringLiteral("TO_CHAR(1, '99X9')"));
+        QFAIL("an unknown model element must fail");
+    } catch (const r10::DatabaseError& error) {
+        QVERIFY2(error.databaseText().contains(QLatin1String("ORA-01481")), qPrintable(error.message()));
+    }
+}
+
+void SessionFunctionsTest::decodeAndNvl_data() {
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QVariant>("expected");
+
+    QTest::newRow("NULL matches NULL")
+        << QStringLiteral("DECODE(NULL, NULL, 'n', 'x')") << QVariant(QStringLiteral("n"));
+    QTest::newRow("NULL search skipped")
+        << QStringLiteral("DECODE(1, NULL, 'n', 'x')") << QVariant(QStringLiteral("x"));
+    QTest::newRow("second pair") << QStringLiteral("DECODE(2, 1, 'a', 2, 'b')")
+                                 << QVariant(QStringLiteral("b"));
+    QTest::newRow("no default") << QStringLiteral("DECODE(3, 1, 'a')") << QVariant();
+    QTest::newRow("numbers compare as numbers")
+        << QStringLiteral("DECODE(1, 1.0, 'sim', 'não')") << QVariant(QStringLiteral("sim"));
+    QTest::newRow("number against text")
+        << QStringLiteral("DECODE(1, '1', 'sim', 'não')") << QVariant(QStringLiteral("sim"));
+    QTest::newRow("half selector") << QStringLiteral("DECODE(1, 1, DECODE(2, 1, 'A', 'B'), 'AB')")
+                                   << QVariant(QStringLiteral("B"));
+    QTest::newRow("NVL of NULL") << QStringLiteral("NVL(NULL, 5)") << QVariant(5);
+    QTest::newRow("NVL of value") << QStringLiteral("NVL(3, 5)") << QVariant(3);
+}
+
+void SessionFunctionsTest::decodeAndNvl() {
+    QFETCH(QString, expression);
+    QFETCH(QVariant, expected);
+    const QVariant actual = evaluate(expression);
+    QCOMPARE(actual.isNull(), expected.isNull());
+    if (!expected.isNull())
+        QCOMPARE(actual.toString(), expected.toString());
+}
+
+void SessionFunctionsTest::textFunctions_data() {
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QVariant>("expected");
+
+    const QString fifty = QStringLiteral("'ção-ção-ção-ção-ção-ção-ção-ção-ção-ção-ção-ção-ab'");
+    QTest::newRow("position 0 keeps 40 characters")
+        << QStringLiteral("LENGTH(SUBSTR(%1, 0, 40))").arg(fifty) << QVariant(40);
+    QTest::newRow("position 0 is position 1")
+        << QStringLiteral("SUBSTR('abcdef', 0, 2)") << QVariant(QStringLiteral("ab"));
+    QTest::newRow("counted in characters")
+        << QStringLiteral("SUBSTR('ação', 2, 2)") << QVariant(QStringLiteral("çã"));
+    QTest::newRow("negative from the end")
+        << QStringLiteral("SUBSTR('abcdef', -2)") << QVariant(QStringLiteral("ef"));
+    QTest::newRow("beyond the end") << QStringLiteral("SUBSTR('abc', 5)") << QVariant();
+    QTest::newRow("zero length") << QStringLiteral("SUBSTR('abc', 1, 0)") << QVariant();
+    QTest::newRow("upper with accents")
+        << QStringLiteral("UPPER('maturação é')") << QVariant(QStringLiteral("MATURAÇÃO É"));
+    QTest::newRow("lower with accents")
+        << QStringLiteral("LOWER('NÃO CONFORME')") << QVariant(QStringLiteral("não conforme"));
+    QTest::newRow("upper of NULL") << QStringLiteral("UPPER(NULL)") << QVariant();
+}
+
+void SessionFunctionsTest::textFunctions() {
+    decodeAndNvl();
+}
+
+void SessionFunctionsTest::dateDifferenceInDaysAndHours_data() {
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QVariant>("expected");
+
+    QTest::newRow("days") << QStringLiteral(
+                                 "DIFERENCA_DATA_HORA('2026-12-09 12:00:00', '2026-12-07 00:00:00')")
+                          << QVariant(2.5);
+    QTest::newRow("negative") << QStringLiteral("DIFERENCA_DATA_HORA('2026-12-07', '2026-12-08')")
+                              << QVariant(-1.0);
+    QTest::newRow("hours") << QStringLiteral(
+                                  "HORAS(DIFERENCA_DATA_HORA('2026-12-08 06:30:00', '2026-12-07 18:00:00'))")
+                           << QVariant(12.5);
+    QTest::newRow("NULL closing") << QStringLiteral("DIFERENCA_DATA_HORA('2026-12-08 06:30:00', NULL)")
+                                  << QVariant();
+    QTest::newRow("hours of NULL") << QStringLiteral("HORAS(NULL)") << QVariant();
+}
+
+void SessionFunctionsTest::dateDifferenceInDaysAndHours() {
+    QFETCH(QString, expression);
+    QFETCH(QVariant, expected);
+    const QVariant actual = evaluate(expression);
+    QCOMPARE(actual.isNull(), expected.isNull());
+    if (!expected.isNull())
+        QCOMPARE(actual.toDouble(), expected.toDouble());
+}
+
+void SessionFunctionsTest::concatenations_data() {
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QVariant>("expected");
+
+    QTest::newRow("half A by priority, then acronym")
+        << QStringLiteral("CONCATENA_DESTINO(10, 'A')") << QVariant(QStringLiteral("HLT, UE, CHN"));
+    QTest::newRow("half B") << QStringLiteral("CONCATENA_DESTINO(10, 'B')")
+                            << QVariant(QStringLiteral("UE, CHN"));
+    QTest::newRow("AB is the intersection")
+        << QStringLiteral("CONCATENA_DESTINO(10, 'AB')") << QVariant(QStringLiteral("UE, CHN"));
+    QTest::newRow("no half is the intersection")
+        << QStringLiteral("CONCATENA_DESTINO(10)") << QVariant(QStringLiteral("UE, CHN"));
+    QTest::newRow("empty intersection") << QStringLiteral("CONCATENA_DESTINO(12, 'AB')") << QVariant();
+    QTest::newRow("no qualification") << QStringLiteral("CONCATENA_DESTINO(11, 'A')") << QVariant();
+    QTest::newRow("anomalies in numeric order")
+        << QStringLiteral("CONCATENA_ANOMALIAS_PONTO_CTRL(10, 'PH', 0, 0, 'A')")
+        << QVariant(QStringLiteral("12,103"));
+    QTest::newRow("anomalies of half B")
+        << QStringLiteral("CONCATENA_ANOMALIAS_PONTO_CTRL(10, 'PH', 0, 0, 'B')")
+        << QVariant(QStringLiteral("7,12"));
+    QTest::newRow("AB is the union, without repeats")
+        << QStringLiteral("CONCATENA_ANOMALIAS_PONTO_CTRL(10, 'PH', 0, 0, 'AB')")
+        << QVariant(QStringLiteral("7,12,103"));
+    QTest::newRow("other control point")
+        << QStringLiteral("CONCATENA_ANOMALIAS_PONTO_CTRL(10, 'DEN', 0, 0, 'AB')")
+        << QVariant(QStringLiteral("99"));
+    QTest::newRow("no anomaly") << QStringLiteral("CONCATENA_ANOMALIAS_PONTO_CTRL(11, 'PH', 0, 0, 'AB')")
+                                << QVariant();
+    QTest::newRow("cut at 40 characters")
+        << QStringLiteral("SUBSTR(CONCATENA_ANOMALIAS_PONTO_CTRL(10, 'PH', 0, 0, 'AB'), 0, 4)")
+        << QVariant(QStringLiteral("7,12"));
+    QTest::newRow("rancher") << QStringLiteral("NOME_PECUARISTA_LOTE(5)")
+                             << QVariant(QStringLiteral("José Araújo"));
+    QTest::newRow("farm") << QStringLiteral("PROPRIEDADE_RURAL_LOTE(5)")
+                          << QVariant(QStringLiteral("Fazenda Boa Vista"));
+    QTest::newRow("unknown lot") << QStringLiteral("NOME_PECUARISTA_LOTE(6)") << QVariant();
+}
+
+void SessionFunctionsTest::concatenations() {
+    decodeAndNvl();
+}
+
+void SessionFunctionsTest::sessionValues() {
+    m_connection->close();
+    m_connection->open();
+    QCOMPARE(evaluate(QStringLiteral("GET_EMPRESA()")).toInt(), 0);
+    evaluate(QStringLiteral("SET_EMPRESA(15)"));
+    QCOMPARE(evaluate(QStringLiteral("GET_EMPRESA()")).toInt(), 15);
+    QCOMPARE(evaluate(QStringLiteral("TRIM(USER())")).toString(), TestDatabase::User.toUpper());
+    QCOMPARE(evaluate(QStringLiteral("PERMISSAO_EMPRESA(1)")).toInt(), 1);
+    QCOMPARE(evaluate(QStringLiteral("PERMISSAO_EMPRESA(2)")).toInt(), 0);
+    const QString now = evaluate(QStringLiteral("SYSDATE()")).toString();
+    QVERIFY2(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$"))
+                 .match(now)
+                 .hasMatch(),
+             qPrintable(now));
+    QVERIFY(QDateTime::fromString(now, QStringLiteral("yyyy-MM-dd HH:mm:ss")).isValid());
+}
+
+QTEST_GUILESS_MAIN(SessionFunctionsTest)
+#include "tst_sessionfunctions.moc"
