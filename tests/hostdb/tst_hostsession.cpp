@@ -1,0 +1,208 @@
+// Logging in to the host database and what a session sets up.
+
+#include "hostdb/HostDatabase.h"
+#include "hostdb/HostSession.h"
+#include "hostdb/TestDatabase.h"
+#include "platform/core/Error.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QTest>
+
+#include <memory>
+
+using r10::db::Connection;
+using r10::db::ConnectionParams;
+using r10::db::Query;
+using r10::test::TestDatabase;
+
+class HostSessionTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void login_data();
+    void login();
+    void fileWithoutTheSchemaIsRefused_data();
+    void fileWithoutTheSchemaIsRefused();
+    void enableRole_data();
+    void enableRole();
+    void selectionListIsPrivateToTheSession();
+    void likeIsCaseSensitive();
+    void foreignKeysAreEnforced();
+    void closingReleasesTheConnection();
+
+private:
+    std::unique_ptr<Connection> connect(const QString& name, const QString& user,
+                                        const QString& password) const;
+    static QVariant scalar(Connection& connection, const QString& sql);
+
+    QString m_path;
+};
+
+std::unique_ptr<Connection> HostSessionTest::connect(const QString& name, const QString& user,
+                                                     const QString& password) const {
+    auto connection = std::make_unique<Connection>(name);
+    connection->setParam(ConnectionParams::Database, TestDatabase::connectionText(m_path));
+    connection->setParam(ConnectionParams::UserName, user);
+    connection->setParam(ConnectionParams::Password, password);
+    connection->open();
+    return connection;
+}
+
+QVariant HostSessionTest::scalar(Connection& connection, const QString& sql) {
+    Query query(connection, sql);
+    query.execute();
+    return query.next() ? query.value(0) : QVariant();
+}
+
+void HostSessionTest::initTestCase() {
+    m_path = TestDatabase::create(QStringLiteral("host-session.db"));
+}
+
+void HostSessionTest::login_data() {
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("accepted");
+
+    QTest::newRow("right password") << TestDatabase::User << TestDatabase::Password << true;
+    QTest::newRow("user name in any case") << TestDatabase::User.toUpper() << TestDatabase::Password << true;
+    QTest::newRow("wrong password") << TestDatabase::User << QStringLiteral("senha errada") << false;
+    QTest::newRow("password case matters") << TestDatabase::User << TestDatabase::Password.toUpper() << false;
+    QTest::newRow("empty password") << TestDatabase::User << QString() << false;
+    QTest::newRow("unknown user") << QStringLiteral("ninguem") << TestDatabase::Password << false;
+}
+
+void HostSessionTest::login() {
+    QFETCH(QString, user);
+    QFETCH(QString, password);
+    QFETCH(bool, accepted);
+    try {
+        auto connection = connect(QStringLiteral("login"), user, password);
+        QVERIFY(accepted);
+        QCOMPARE(scalar(*connection, QStringLiteral("SELECT USER()")).toString(), user.toUpper());
+    } catch (const r10::DatabaseError& error) {
+        QVERIFY2(!accepted, qPrintable(error.message()));
+        QCOMPARE(error.databaseText(),
+                 QStringLiteral("ORA-01017: nome de usuário/senha inválido; logon negado"));
+    }
+}
+
+void HostSessionTest::fileWithoutTheSchemaIsRefused_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("empty file") << QByteArray();
+    QTest::newRow("not a database") << QByteArray("isto não é um banco de dados\n").repeated(100);
+}
+
+void HostSessionTest::fileWithoutTheSchemaIsRefused() {
+    QFETCH(QByteArray, content);
+    const QString path = TestDatabase::freshPath(QStringLiteral("not-a-host-database.db"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    file.close();
+
+    Connection connection(QStringLiteral("no-schema"));
+    connection.setParam(ConnectionParams::Database, TestDatabase::connectionText(path));
+    connection.setParam(ConnectionParams::UserName, TestDatabase::User);
+    connection.setParam(ConnectionParams::Password, TestDatabase::Password);
+    try {
+        connection.open();
+        QFAIL("a file without the schema must be refused");
+    } catch (const r10::DatabaseError& error) {
+        QVERIFY2(error.message().contains(QStringLiteral("não é um banco de dados do host")),
+                 qPrintable(error.message()));
+    }
+    QVERIFY(!connection.isOpen());
+}
+
+void HostSessionTest::enableRole_data() {
+    QTest::addColumn<QString>("role");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("right password") << QStringLiteral("VORNA_USER") << TestDatabase::RolePassword
+                                    << QString();
+    QTest::newRow("role name in any case")
+        << QStringLiteral("vorna_user") << TestDatabase::RolePassword << QString();
+    QTest::newRow("wrong password") << QStringLiteral("VORNA_USER") << QStringLiteral("x")
+                                    << QStringLiteral(
+                                           "ORA-01979: senha ausente ou inválida para a role 'VORNA_USER'");
+    QTest::newRow("user's password") << QStringLiteral("VORNA_USER") << TestDatabase::Password
+                                     << QStringLiteral(
+                                            "ORA-01979: senha ausente ou inválida para a role 'VORNA_USER'");
+    QTest::newRow("unknown role") << QStringLiteral("OUTRA") << TestDatabase::RolePassword
+                                  << QStringLiteral("ORA-01919: a role 'OUTRA' não existe");
+}
+
+void HostSessionTest::enableRole() {
+    QFETCH(QString, role);
+    QFETCH(QString, password);
+    QFETCH(QString, error);
+    auto connection = connect(QStringLiteral("role"), TestDatabase::User, TestDatabase::Password);
+    Query query(*connection, QStringLiteral("SELECT ENABLE_ROLE(:role, :password)"));
+    query.bind(QStringLiteral("role"), role);
+    query.bind(QStringLiteral("password"), password);
+    try {
+        query.execute();
+        QVERIFY2(error.isEmpty(), "the role must have been refused");
+    } catch (const r10::DatabaseError& failure) {
+        QCOMPARE(failure.databaseText(), error);
+    }
+}
+
+void HostSessionTest::selectionListIsPrivateToTheSession() {
+    auto first = connect(QStringLiteral("first"), TestDatabase::User, TestDatabase::Password);
+    auto second = connect(QStringLiteral("second"), TestDatabase::User, TestDatabase::Password);
+    Query insert(*first, QStringLiteral("INSERT INTO CLAUSULA_IN (CHAVE, NUMERO) VALUES (2, :n)"));
+    insert.bind(QStringLiteral("n"), 7);
+    insert.execute();
+
+    const QString count = QStringLiteral("SELECT COUNT(*) FROM CLAUSULA_IN WHERE CHAVE = 2");
+    QCOMPARE(scalar(*first, count).toInt(), 1);
+    QCOMPARE(scalar(*second, count).toInt(), 0);
+    // Survives a reconnection of the other session, and an own commit.
+    second->close();
+    second->open();
+    QCOMPARE(scalar(*second, count).toInt(), 0);
+    QCOMPARE(scalar(*first, count).toInt(), 1);
+}
+
+void HostSessionTest::likeIsCaseSensitive() {
+    auto connection = connect(QStringLiteral("like"), TestDatabase::User, TestDatabase::Password);
+    QCOMPARE(scalar(*connection, QStringLiteral("SELECT 'Conforme' LIKE 'conf%'")).toInt(), 0);
+    QCOMPARE(scalar(*connection, QStringLiteral("SELECT 'Conforme' LIKE 'Conf%'")).toInt(), 1);
+}
+
+void HostSessionTest::foreignKeysAreEnforced() {
+    auto connection = connect(QStringLiteral("fk"), TestDatabase::User, TestDatabase::Password);
+    QVERIFY_THROWS_EXCEPTION(
+        r10::DatabaseError,
+        scalar(*connection, QStringLiteral("INSERT INTO LINHA_PRODUCAO (ID_LINHA_PRODUCAO, "
+                                           "CODIGO_EMPRESA) VALUES (1, 999)")));
+}
+
+// The functions keep prepared statements; they must not keep SQLite from closing the file.
+void HostSessionTest::closingReleasesTheConnection() {
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw"));
+        db.setDatabaseName(m_path);
+        QVERIFY(db.open());
+        r10::hostdb::attachSession(db, TestDatabase::User, TestDatabase::Password);
+        QSqlQuery query(db);
+        QVERIFY(query.exec(
+            QStringLiteral("SELECT CONCATENA_DESTINO(1, 'A'), PERMISSAO_EMPRESA(1), "
+                           "NOME_PECUARISTA_LOTE(1), CONCATENA_ANOMALIAS_PONTO_CTRL(1, 'PH', 0, 0, 'A')")));
+        QVERIFY(query.next());
+        query.finish();
+        db.close();
+        QCOMPARE(db.lastError().type(), QSqlError::NoError);
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("raw"));
+}
+
+QTEST_GUILESS_MAIN(HostSessionTest)
+#include "tst_hostsession.moc"
