@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/report/definition/EventHandler.h"
+#include "platform/report/definition/PrintObject.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace r10::report {
+
+// A horizontal strip of a report printed as a whole: page header or footer, title, summary,
+// group header or footer, column header or footer, or detail (once per row of the pipeline).
+struct Band {
+    QString name;
+    qreal heightMm = 0.0; // design height
+    // A dynamic band grows with stretching content (subreports, regions, wrapped text); a static
+    // band keeps its design height.
+    bool dynamic = false;
+    bool visible = true;
+    // Starts on a new page (title, summary).
+    bool newPage = false;
+    // Runs before the band's objects take their values, so what it sets shows in this very band.
+    EventHandler beforePrint;
+    std::vector<PrintObject> objects;
+
+    // The object of that name in this band, its regions included; nullptr when absent.
+    PrintObject* findObject(const QString& objectName);
+};
+
+} // namespace r10::report

@@ -1,0 +1,131 @@
+#include "platform/report/definition/PrintObject.h"
+
+#include "platform/report/definition/Report.h"
+
+namespace r10::report {
+
+PrintObject::~PrintObject() = default;
+PrintObject::PrintObject(PrintObject&&) noexcept = default;
+PrintObject& PrintObject::operator=(PrintObject&&) noexcept = default;
+
+PrintObject::PrintObject(const PrintObject& other)
+    : name(other.name)
+    , kind(other.kind)
+    , rectMm(other.rectMm)
+    , visible(other.visible)
+    , onPrint(other.onPrint)
+    , style(other.style)
+    , caption(other.caption)
+    , field(other.field)
+    , displayFormat(other.displayFormat)
+    , blankWhenZero(other.blankWhenZero)
+    , wordWrap(other.wordWrap)
+    , autoSize(other.autoSize)
+    , variable(other.variable)
+    , fill(other.fill)
+    , stroke(other.stroke)
+    , stretchWithBand(other.stretchWithBand)
+    , orientation(other.orientation)
+    , lineColor(other.lineColor)
+    , lineWidthMm(other.lineWidthMm)
+    , picture(other.picture)
+    , children(other.children)
+    , childReport(other.childReport ? std::make_unique<Report>(*other.childReport) : nullptr)
+    , keepTogether(other.keepTogether)
+    , shiftRelativeTo(other.shiftRelativeTo)
+    , shiftGapMm(other.shiftGapMm) {}
+
+PrintObject& PrintObject::operator=(const PrintObject& other) {
+    if (this != &other)
+        *this = PrintObject(other);
+    return *this;
+}
+
+namespace {
+
+PrintObject textObject(ObjectKind kind, const QString& name, const QRectF& rectMm, const TextStyle& style) {
+    PrintObject object;
+    object.kind = kind;
+    object.name = name;
+    object.rectMm = rectMm;
+    object.style = style;
+    return object;
+}
+
+} // namespace
+
+PrintObject PrintObject::label(const QString& name, const QString& caption, const QRectF& rectMm,
+                               const TextStyle& style) {
+    PrintObject object = textObject(ObjectKind::Label, name, rectMm, style);
+    object.caption = caption;
+    return object;
+}
+
+PrintObject PrintObject::dataText(const QString& name, const QString& field, const QRectF& rectMm,
+                                  const TextStyle& style) {
+    PrintObject object = textObject(ObjectKind::DataText, name, rectMm, style);
+    object.field = field;
+    return object;
+}
+
+PrintObject PrintObject::dataSum(const QString& name, const QString& field, const QRectF& rectMm,
+                                 const TextStyle& style) {
+    PrintObject object = textObject(ObjectKind::DataSum, name, rectMm, style);
+    object.field = field;
+    return object;
+}
+
+PrintObject PrintObject::systemVariable(const QString& name, SystemVariableKind variable,
+                                        const QRectF& rectMm, const TextStyle& style) {
+    PrintObject object = textObject(ObjectKind::SystemVariable, name, rectMm, style);
+    object.variable = variable;
+    return object;
+}
+
+PrintObject PrintObject::box(const QString& name, const QRectF& rectMm) {
+    PrintObject object;
+    object.kind = ObjectKind::Box;
+    object.name = name;
+    object.rectMm = rectMm;
+    return object;
+}
+
+PrintObject PrintObject::line(const QString& name, LineOrientation orientation, const QRectF& rectMm) {
+    PrintObject object;
+    object.kind = ObjectKind::Line;
+    object.name = name;
+    object.orientation = orientation;
+    object.rectMm = rectMm;
+    return object;
+}
+
+PrintObject PrintObject::image(const QString& name, const QRectF& rectMm) {
+    PrintObject object;
+    object.kind = ObjectKind::Image;
+    object.name = name;
+    object.rectMm = rectMm;
+    return object;
+}
+
+PrintObject PrintObject::region(const QString& name, const QRectF& rectMm,
+                                std::vector<PrintObject> children) {
+    PrintObject object;
+    object.kind = ObjectKind::Region;
+    object.name = name;
+    object.rectMm = rectMm;
+    object.fill.reset();
+    object.stroke.reset();
+    object.children = std::move(children);
+    return object;
+}
+
+PrintObject PrintObject::subreport(const QString& name, const QRectF& rectMm, Report child) {
+    PrintObject object;
+    object.kind = ObjectKind::Subreport;
+    object.name = name;
+    object.rectMm = rectMm;
+    object.childReport = std::make_unique<Report>(std::move(child));
+    return object;
+}
+
+} // namespace r10::report

@@ -1,0 +1,118 @@
+#include "platform/report/export/JsonExporter.h"
+
+#include "platform/report/export/OutputFile.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonValue>
+
+#include <cmath>
+
+namespace r10::report {
+
+namespace {
+
+// Builds one JSON object with its keys in the order they are added.
+class ObjectWriter {
+public:
+    ObjectWriter& raw(const char* key, const QByteArray& json) {
+        m_text += (m_text.isEmpty() ? "{" : ",");
+        m_text += '"';
+        m_text += key;
+        m_text += "\":";
+        m_text += json;
+        return *this;
+    }
+    ObjectWriter& string(const char* key, const QString& value) { return raw(key, quoted(value)); }
+    ObjectWriter& number(const char* key, qreal value) { return raw(key, rounded(value)); }
+    ObjectWriter& boolean(const char* key, bool value) { return raw(key, value ? "true" : "false"); }
+    ObjectWriter& color(const char* key, const std::optional<QColor>& value) {
+        return raw(key, value ? quoted(value->name(QColor::HexRgb)) : QByteArray("null"));
+    }
+    QByteArray text() const { return (m_text.isEmpty() ? QByteArray("{") : m_text) + '}'; }
+
+    static QByteArray quoted(const QString& value) {
+        // QJsonDocument escapes quotes, backslashes and control characters; strip its array brackets.
+        const QByteArray array = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+        return array.mid(1, array.size() - 2);
+    }
+
+    static QByteArray rounded(qreal value) {
+        const qreal thousandths = std::round(value * 1000.0) / 1000.0;
+        QByteArray text = QByteArray::number(thousandths == 0.0 ? 0.0 : thousandths, 'f', 3);
+        while (text.endsWith('0'))
+            text.chop(1);
+        if (text.endsWith('.'))
+            text.chop(1);
+        return text;
+    }
+
+private:
+    QByteArray m_text;
+};
+
+const char* alignName(Qt::Alignment alignment) {
+    if (alignment & Qt::AlignRight)
+        return "right";
+    if (alignment & Qt::AlignHCenter)
+        return "center";
+    return "left";
+}
+
+QByteArray elementJson(const Element& element) {
+    static const char* const kinds[] = {"text", "box", "line", "image"};
+    const QRectF rect = elementRectMm(element);
+    ObjectWriter json;
+    json.string("kind", QLatin1String(kinds[element.index()]))
+        .string("object", elementObject(element))
+        .string("band", elementBand(element))
+        .number("x", rect.x())
+        .number("y", rect.y())
+        .number("w", rect.width())
+        .number("h", rect.height());
+    if (const auto* text = std::get_if<TextElement>(&element)) {
+        const QByteArray font = ObjectWriter()
+                                    .number("size", text->style.sizePt)
+                                    .boolean("bold", text->style.bold)
+                                    .boolean("italic", text->style.italic)
+                                    .text();
+        json.string("text", text->text)
+            .raw("font", font)
+            .color("color", text->style.color)
+            .string("align", QLatin1String(alignName(text->style.alignment)));
+    } else if (const auto* box = std::get_if<BoxElement>(&element)) {
+        json.color("fill", box->fill).color("stroke", box->stroke);
+    } else if (const auto* line = std::get_if<LineElement>(&element)) {
+        json.color("stroke", line->color);
+    }
+    return json.text();
+}
+
+} // namespace
+
+QByteArray JsonExporter::toJson(const Document& document) {
+    QByteArray pages;
+    for (const Page& page : document.pages) {
+        QByteArray elements;
+        for (const Element& element : page.elements)
+            elements += (elements.isEmpty() ? "\n    " : ",\n    ") + elementJson(element);
+        const QByteArray pageJson =
+            ObjectWriter()
+                .number("number", page.number)
+                .number("width_mm", page.sizeMm.width())
+                .number("height_mm", page.sizeMm.height())
+                .raw("elements", "[" + elements + (elements.isEmpty() ? "]" : "\n  ]"))
+                .text();
+        pages += (pages.isEmpty() ? "\n  " : ",\n  ") + pageJson;
+    }
+    return "{\"pages\":[" + pages + (pages.isEmpty() ? "]}\n" : "\n]}\n");
+}
+
+void JsonExporter::write(const Document& document, const QString& filePath) {
+    OutputFile file(filePath);
+    // A failed write makes commit() fail, which reports it.
+    file.device().write(toJson(document));
+    file.commit();
+}
+
+} // namespace r10::report

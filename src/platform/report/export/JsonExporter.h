@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/report/page/Document.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace r10::report {
+
+// A stable text dump of a page model, for tests and for comparing generations: keys in a fixed
+// order, lengths in mm rounded to 0.001. The format is described in docs/page-model-json.md.
+class JsonExporter {
+public:
+    static QByteArray toJson(const Document& document);
+    // Throws r10::Error when the file cannot be written; an existing file is then left untouched.
+    static void write(const Document& document, const QString& filePath);
+};
+
+} // namespace r10::report

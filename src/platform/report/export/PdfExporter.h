@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/report/page/Document.h"
+
+#include <QString>
+
+namespace r10::report {
+
+// Writes a document as a PDF file: one PDF page per page, at the page's paper size (A4 landscape
+// for the pH register), fonts embedded as subsets, not encrypted.
+class PdfExporter {
+public:
+    // Throws r10::Error when the file cannot be written; an existing file is then left untouched.
+    static void write(const Document& document, const QString& filePath);
+};
+
+} // namespace r10::report

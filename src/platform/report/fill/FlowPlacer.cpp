@@ -1,0 +1,197 @@
+#include "platform/report/fill/FlowPlacer.h"
+
+#include "platform/core/Error.h"
+#include "platform/report/fill/MeasureTarget.h"
+
+#include <algorithm>
+
+namespace r10::report {
+
+void FlowPlacer::addStatic(const FilledBand& band, const QPointF& originMm, int page, qreal bandBottomMm,
+                           LayoutTarget& target) {
+    for (const BandPart& part : band.parts) {
+        const auto* item = std::get_if<StaticPart>(&part);
+        if (!item)
+            continue;
+        const int index = target.addElement(page, *item, originMm);
+        if (item->stretchBottomGapMm >= 0.0 && index >= 0)
+            target.stretchElement(page, index, bandBottomMm - item->stretchBottomGapMm);
+    }
+}
+
+void FlowPlacer::placeBandHere(const FilledBand& band, qreal xMm, LayoutTarget& target) {
+    if (band.hasFlows()) {
+        placeWithFlows(band, xMm, target);
+        return;
+    }
+    const qreal top = target.y();
+    addStatic(band, QPointF(xMm, top), target.pageIndex(), top + band.heightMm, target);
+    target.setY(top + band.heightMm);
+}
+
+void FlowPlacer::placeBand(const FilledBand& band, qreal xMm, LayoutTarget& target) {
+    if (band.newPage && !target.atTop())
+        target.breakPage();
+    if (!target.fits(band.heightMm) && !target.atTop())
+        target.breakPage();
+    placeBandHere(band, xMm, target);
+}
+
+void FlowPlacer::placeWithFlows(const FilledBand& band, qreal xMm, LayoutTarget& target) {
+    struct End {
+        int page = -1;
+        qreal yMm = 0.0;
+    };
+    const qreal top = target.y();
+    const int firstPage = target.pageIndex();
+    std::vector<End> ends(band.parts.size());
+    // Stretching boxes and lines are sized once the band's end is known.
+    std::vector<std::pair<int, qreal>> stretched;
+    for (size_t i = 0; i < band.parts.size(); ++i) {
+        if (const auto* item = std::get_if<StaticPart>(&band.parts[i])) {
+            const int index = target.addElement(firstPage, *item, QPointF(xMm, top));
+            if (item->stretchBottomGapMm >= 0.0 && index >= 0)
+                stretched.emplace_back(index, item->stretchBottomGapMm);
+            continue;
+        }
+        const FlowPart& flow = std::get<FlowPart>(band.parts[i]);
+        qreal y = top + flow.posMm.y();
+        if (flow.anchor >= 0 && ends[static_cast<size_t>(flow.anchor)].page >= 0)
+            y = ends[static_cast<size_t>(flow.anchor)].yMm + flow.gapMm;
+        else if (target.pageIndex() != firstPage)
+            y = target.y(); // an earlier subreport of the band ran on to this page
+        target.setY(y);
+        const qreal x = xMm + flow.posMm.x();
+        if (flow.keepTogether && !target.atTop() && !fitsOnPage(*flow.flow, x, target))
+            target.breakPage();
+        placeFlow(*flow.flow, x, target);
+        ends[i] = {target.pageIndex(), target.y()};
+    }
+    const bool samePage = target.pageIndex() == firstPage;
+    qreal end = samePage ? top + band.heightMm : target.topMm();
+    for (const End& flowEnd : ends) {
+        if (flowEnd.page == target.pageIndex())
+            end = std::max(end, flowEnd.yMm);
+    }
+    for (const auto& [index, gap] : stretched)
+        target.stretchElement(firstPage, index, (samePage ? end : target.bottomMm()) - gap);
+    target.setY(end);
+}
+
+bool FlowPlacer::fitsOnPage(const FilledFlow& flow, qreal xMm, const LayoutTarget& target) {
+    MeasureTarget measure(target);
+    placeFlow(flow, xMm, measure);
+    return !measure.broke();
+}
+
+void FlowPlacer::placeFlow(const FilledFlow& flow, qreal xMm, LayoutTarget& target) {
+    const qreal origin = xMm + flow.leftMm;
+    if (flow.title)
+        placeBand(*flow.title, origin, target);
+    if (flow.columns.count > 1) {
+        placeColumns(flow, origin, target);
+    } else {
+        if (flow.columnHeader) {
+            placeBand(*flow.columnHeader, origin, target);
+            target.pushRepeat(
+                [&flow, origin, &target] { placeBandHere(*flow.columnHeader, origin, target); });
+        }
+        for (const FilledBand& detail : flow.details)
+            placeBand(detail, origin, target);
+        if (flow.columnHeader)
+            target.popRepeat();
+        if (flow.columnFooter)
+            placeBand(*flow.columnFooter, origin, target);
+    }
+    if (flow.summary)
+        placeBand(*flow.summary, origin, target);
+}
+
+void FlowPlacer::placeColumns(const FilledFlow& flow, qreal originMm, LayoutTarget& target) {
+    const ColumnLayout& columns = flow.columns;
+    const qreal headerHeight = flow.columnHeader ? flow.columnHeader->heightMm : 0.0;
+    const qreal footerHeight = flow.columnFooter ? flow.columnFooter->heightMm : 0.0;
+    const auto columnX = [&](int column) { return originMm + column * columns.pitchMm; };
+    const auto placeAt = [&](const std::optional<FilledBand>& band, int column, qreal y) {
+        if (!band)
+            return;
+        target.setY(y);
+        placeBandHere(*band, columnX(column), target);
+    };
+    for (const FilledBand& detail : flow.details) {
+        if (detail.hasFlows())
+            throw Error(QStringLiteral("Sub-relatório em banda de detalhe com colunas não é suportado (%1)")
+                            .arg(detail.name));
+    }
+    // Headings start every column (across: every column of the first row on a page).
+    qreal columnTop = target.y();
+    if (!target.fits(headerHeight + footerHeight) && !target.atTop()) {
+        target.breakPage();
+        columnTop = target.y();
+    }
+    int column = 0;
+    qreal lowest = columnTop;
+    if (columns.order == ColumnOrder::DownThenAcross) {
+        placeAt(flow.columnHeader, 0, columnTop);
+        qreal y = columnTop + headerHeight;
+        bool columnEmpty = true;
+        for (const FilledBand& detail : flow.details) {
+            if (!columnEmpty && !target.fitsAt(y, detail.heightMm + footerHeight)) {
+                placeAt(flow.columnFooter, column, y);
+                lowest = std::max(lowest, y + footerHeight);
+                if (++column == columns.count) {
+                    target.setY(lowest);
+                    target.breakPage();
+                    column = 0;
+                    columnTop = target.y();
+                    lowest = columnTop;
+                }
+                placeAt(flow.columnHeader, column, columnTop);
+                y = columnTop + headerHeight;
+            }
+            placeAt(detail, column, y);
+            y += detail.heightMm;
+            lowest = std::max(lowest, y);
+            columnEmpty = false;
+        }
+        placeAt(flow.columnFooter, column, y);
+        lowest = std::max(lowest, y + footerHeight);
+    } else {
+        const auto headers = [&](qreal y) {
+            for (int c = 0; c < columns.count; ++c)
+                placeAt(flow.columnHeader, c, y);
+        };
+        const auto footers = [&](qreal y) {
+            for (int c = 0; c < columns.count; ++c)
+                placeAt(flow.columnFooter, c, y);
+        };
+        headers(columnTop);
+        qreal rowTop = columnTop + headerHeight;
+        qreal rowHeight = 0.0;
+        for (const FilledBand& detail : flow.details) {
+            if (column == columns.count) {
+                column = 0;
+                rowTop += rowHeight;
+                rowHeight = 0.0;
+            }
+            if (column == 0 && rowTop > columnTop + headerHeight &&
+                !target.fitsAt(rowTop, detail.heightMm + footerHeight)) {
+                footers(rowTop);
+                target.setY(rowTop + footerHeight);
+                target.breakPage();
+                columnTop = target.y();
+                headers(columnTop);
+                rowTop = columnTop + headerHeight;
+            }
+            placeAt(detail, column, rowTop);
+            rowHeight = std::max(rowHeight, detail.heightMm);
+            ++column;
+        }
+        lowest = rowTop + rowHeight;
+        footers(lowest);
+        lowest += footerHeight;
+    }
+    target.setY(lowest);
+}
+
+} // namespace r10::report

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/report/fill/FilledBand.h"
+#include "platform/report/fill/FilledFlow.h"
+#include "platform/report/fill/LayoutTarget.h"
+
+namespace r10::report {
+
+// Places filled bands and child reports on a target, breaking pages where they do not fit.
+// xMm is the left edge of the band (or of the subreport) in mm from the page's left edge.
+class FlowPlacer {
+public:
+    // A band without subreports is placed whole: on the next page when it does not fit in the
+    // space left, unless the body is still empty (a band taller than the body then overflows
+    // rather than looping). A band with subreports keeps its own objects on its first page and
+    // lets the subreports run on; it ends at the lowest of its design bottom and their ends.
+    static void placeBand(const FilledBand& band, qreal xMm, LayoutTarget& target);
+    // Places a band at the target's position without any page break.
+    static void placeBandHere(const FilledBand& band, qreal xMm, LayoutTarget& target);
+    static void placeFlow(const FilledFlow& flow, qreal xMm, LayoutTarget& target);
+    // Whether the flow placed from the target's current position stays on the current page.
+    static bool fitsOnPage(const FilledFlow& flow, qreal xMm, const LayoutTarget& target);
+
+private:
+    static void placeWithFlows(const FilledBand& band, qreal xMm, LayoutTarget& target);
+    static void placeColumns(const FilledFlow& flow, qreal originMm, LayoutTarget& target);
+    static void addStatic(const FilledBand& band, const QPointF& originMm, int page, qreal bandBottomMm,
+                          LayoutTarget& target);
+};
+
+} // namespace r10::report
