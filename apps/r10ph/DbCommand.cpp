@@ -2,12 +2,15 @@
 
 #include "CommandArguments.h"
 #include "Console.h"
+#include "hostdb/DemoDataGenerator.h"
 #include "hostdb/HostDatabase.h"
 #include "platform/core/Error.h"
+#include "platform/core/RolePassword.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
+#include <QRandomGenerator>
 #include <QStringList>
 
 #include <cstdio>
@@ -19,11 +22,12 @@ namespace r10::app {
 
 namespace {
 
-const QString Usage =
-    QStringLiteral("Uso:\n"
-                   "  r10ph db init ARQUIVO [--force]\n"
-                   "  r10ph db user add ARQUIVO --user NOME --companies 1,2\n"
-                   "      (senha lida da entrada padrão ou da variável de ambiente R10_USER_PASSWORD)");
+const QString Usage = QStringLiteral(
+    "Uso:\n"
+    "  r10ph db init ARQUIVO [--force]\n"
+    "  r10ph db demo ARQUIVO [--days N] [--animals-per-day N] [--seed N] [--start AAAA-MM-DD] [--force]\n"
+    "  r10ph db user add ARQUIVO --user NOME --companies 1,2\n"
+    "      (senha lida da entrada padrão ou da variável de ambiente R10_USER_PASSWORD)");
 
 // Removes an existing file when --force allows it; HostDatabase::create refuses existing files.
 void prepareTarget(const QString& path, bool force) {
@@ -40,6 +44,63 @@ int init(const QStringList& arguments) {
     prepareTarget(path, args.has(QStringLiteral("force")));
     hostdb::HostDatabase::create(path);
     out() << QStringLiteral("Banco de dados criado: %1").arg(path) << Qt::endl;
+    return 0;
+}
+
+// The role password from the setting; a new random one, saved to the owner-only setting file, when
+// none is configured yet. The password itself is never printed.
+QString demoRolePassword() {
+    if (const auto configured = RolePassword::find())
+        return *configured;
+    QByteArray bytes(18, Qt::Uninitialized);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(bytes.data()), bytes.size() / 4);
+    const QString password =
+        QString::fromLatin1(bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+    RolePassword::write(password);
+    out() << QStringLiteral("Senha da role gerada e gravada em %1 (somente o dono pode ler).")
+                 .arg(RolePassword::settingFilePath())
+          << Qt::endl;
+    return password;
+}
+
+int demo(const QStringList& arguments) {
+    const CommandArguments args(arguments,
+                                {QStringLiteral("days"), QStringLiteral("animals-per-day"),
+                                 QStringLiteral("seed"), QStringLiteral("start")},
+                                {QStringLiteral("force")});
+    const QString path = args.positional(0, QStringLiteral("ARQUIVO"));
+    args.expectPositionalCount(1);
+    hostdb::DemoOptions options;
+    options.days = static_cast<int>(args.number(QStringLiteral("days"), options.days, 1));
+    options.animalsPerDay =
+        static_cast<int>(args.number(QStringLiteral("animals-per-day"), options.animalsPerDay, 1));
+    options.seed =
+        static_cast<quint64>(args.number(QStringLiteral("seed"), static_cast<qint64>(options.seed), 0));
+    if (args.has(QStringLiteral("start"))) {
+        options.start = QDate::fromString(args.value(QStringLiteral("start")), QStringLiteral("yyyy-MM-dd"));
+        if (!options.start.isValid())
+            throw UserError(QStringLiteral("Data inicial inválida: \"%1\" (use AAAA-MM-DD).")
+                                .arg(args.value(QStringLiteral("start"))));
+    }
+    const QString rolePassword = demoRolePassword();
+
+    prepareTarget(path, args.has(QStringLiteral("force")));
+    try {
+        auto database = hostdb::HostDatabase::create(path);
+        hostdb::DemoDataGenerator(options).fill(database);
+        database.setRolePassword(hostdb::HostDatabase::DefaultRole, rolePassword);
+    } catch (...) {
+        QFile::remove(path);
+        throw;
+    }
+    out() << QStringLiteral("Banco de demonstração criado: %1 (%2 dias a partir de %3, %4 animais por dia).")
+                 .arg(path)
+                 .arg(options.days)
+                 .arg(options.start.toString(QStringLiteral("dd/MM/yyyy")))
+                 .arg(options.animalsPerDay)
+          << Qt::endl;
+    out() << QStringLiteral("Crie um usuário com: r10ph db user add %1 --user NOME --companies 1,2").arg(path)
+          << Qt::endl;
     return 0;
 }
 
@@ -104,6 +165,8 @@ int runDb(const QStringList& arguments) {
     const QString action = arguments.value(0);
     if (action == QLatin1String("init"))
         return init(arguments.mid(1));
+    if (action == QLatin1String("demo"))
+        return demo(arguments.mid(1));
     if (action == QLatin1String("user") && arguments.value(1) == QLatin1String("add"))
         return userAdd(arguments.mid(2));
     err() << Usage << Qt::endl;
