@@ -62,7 +62,10 @@ void FlowPlacer::placeWithFlows(const FilledBand& band, qreal xMm, LayoutTarget&
             y = target.y(); // an earlier subreport of the band ran on to this page
         target.setY(y);
         const qreal x = xMm + flow.posMm.x();
-        if (flow.keepTogether && !target.atTop() && !fitsOnPage(*flow.flow, x, target))
+        // Kept together: to the next page when it fits there whole. Content longer than a page
+        // starts here, rather than leaving the band's heading alone on this one.
+        if (flow.keepTogether && !target.atTop() && !fitsFrom(*flow.flow, x, target, target.y()) &&
+            fitsFrom(*flow.flow, x, target, target.topMm()))
             target.breakPage();
         placeFlow(*flow.flow, x, target);
         ends[i] = {target.pageIndex(), target.y()};
@@ -78,8 +81,9 @@ void FlowPlacer::placeWithFlows(const FilledBand& band, qreal xMm, LayoutTarget&
     target.setY(end);
 }
 
-bool FlowPlacer::fitsOnPage(const FilledFlow& flow, qreal xMm, const LayoutTarget& target) {
+bool FlowPlacer::fitsFrom(const FilledFlow& flow, qreal xMm, const LayoutTarget& target, qreal yMm) {
     MeasureTarget measure(target);
+    measure.setY(yMm);
     placeFlow(flow, xMm, measure);
     return !measure.broke();
 }

@@ -18,8 +18,8 @@ public:
     // Places a band at the target's position without any page break.
     static void placeBandHere(const FilledBand& band, qreal xMm, LayoutTarget& target);
     static void placeFlow(const FilledFlow& flow, qreal xMm, LayoutTarget& target);
-    // Whether the flow placed from the target's current position stays on the current page.
-    static bool fitsOnPage(const FilledFlow& flow, qreal xMm, const LayoutTarget& target);
+    // Whether the flow placed from yMm on the target's current page stays on that page.
+    static bool fitsFrom(const FilledFlow& flow, qreal xMm, const LayoutTarget& target, qreal yMm);
 
 private:
     static void placeWithFlows(const FilledBand& band, qreal xMm, LayoutTarget& target);

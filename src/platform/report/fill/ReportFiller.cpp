@@ -41,10 +41,11 @@ private:
     void place(Band* band, bool newPage = false) {
         if (!band)
             return;
-        if (std::optional<FilledBand> filled = m_filler.fillBand(*band, m_report)) {
-            filled->newPage = filled->newPage || newPage;
+        // Break before filling, so the new page's header events run before this band's.
+        if ((newPage || band->newPage) && !m_pages.atTop())
+            m_pages.breakPage();
+        if (std::optional<FilledBand> filled = m_filler.fillBand(*band, m_report))
             FlowPlacer::placeBand(*filled, m_pages.leftMm(), m_pages);
-        }
     }
 
     void placeHere(Band* band) {

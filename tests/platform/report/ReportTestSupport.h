@@ -1,0 +1,79 @@
+#pragma once
+
+#include "platform/report/definition/Band.h"
+#include "platform/report/page/Document.h"
+
+#include <QDir>
+#include <QStringList>
+
+#include <vector>
+
+// Small helpers shared by the report engine's tests: building bands and reading page models.
+namespace r10::report::test {
+
+inline TextStyle font(qreal sizePt, bool bold = false, Qt::Alignment alignment = Qt::AlignLeft) {
+    TextStyle style;
+    style.sizePt = sizePt;
+    style.bold = bold;
+    style.alignment = alignment;
+    return style;
+}
+
+inline Band makeBand(const QString& name, qreal heightMm, std::vector<PrintObject> objects,
+                     bool dynamic = false) {
+    Band band;
+    band.name = name;
+    band.heightMm = heightMm;
+    band.dynamic = dynamic;
+    band.objects = std::move(objects);
+    return band;
+}
+
+template <typename T> std::vector<const T*> elementsOf(const Page& page, const QString& object) {
+    std::vector<const T*> found;
+    for (const Element& element : page.elements) {
+        const auto* typed = std::get_if<T>(&element);
+        if (typed && typed->object == object)
+            found.push_back(typed);
+    }
+    return found;
+}
+
+inline QStringList textsOf(const Page& page, const QString& object) {
+    QStringList texts;
+    for (const TextElement* text : elementsOf<TextElement>(page, object))
+        texts << text->text;
+    return texts;
+}
+
+inline QStringList textsOf(const Document& document, const QString& object) {
+    QStringList texts;
+    for (const Page& page : document.pages)
+        texts << textsOf(page, object);
+    return texts;
+}
+
+inline int countOf(const Page& page, const QString& object) {
+    int count = 0;
+    for (const Element& element : page.elements)
+        count += elementObject(element) == object;
+    return count;
+}
+
+// Lowest bottom of the elements a band made on a page; -1 when none.
+inline qreal bandBottom(const Page& page, const QString& band) {
+    qreal bottom = -1.0;
+    for (const Element& element : page.elements) {
+        if (elementBand(element) == band)
+            bottom = std::max(bottom, elementRectMm(element).bottom());
+    }
+    return bottom;
+}
+
+inline QString tempPath(const QString& name) {
+    const QString dir = qEnvironmentVariable("R10_TEST_TMP", QDir::tempPath());
+    QDir().mkpath(dir);
+    return QDir(dir).filePath(name);
+}
+
+} // namespace r10::report::test

@@ -1,0 +1,716 @@
+#include "ReportTestSupport.h"
+
+#include "platform/core/Error.h"
+#include "platform/report/definition/Report.h"
+#include "platform/report/definition/VectorPipeline.h"
+#include "platform/report/fill/ReportFiller.h"
+
+#include <QTest>
+
+using namespace r10::report;
+using namespace r10::report::test;
+
+namespace {
+
+constexpr qreal kLeft = 6.35;
+constexpr qreal kHeader = 47.625;
+constexpr qreal kFooterTop = 210.0 - 6.35 - 22.49;
+constexpr qreal kEps = 0.002;
+
+struct Chamber {
+    int id;
+    std::vector<int> openingItems; // half carcasses of each opening
+    int lots = 3;
+};
+
+using Chambers = std::vector<Chamber>;
+
+// A report shaped like the pH register: chambers as page groups with a lot grid, openings as
+// details holding a two-column newspaper subreport, a kept-together status table in the group
+// footer, a closing summary whose second subreport follows the first one's actual end.
+class ChamberReport {
+public:
+    explicit ChamberReport(std::vector<Chamber> chambers, int statusRows = 3, int grandRows = 3)
+        : m_chambers(std::move(chambers))
+        , m_statusRows(statusRows) {
+        std::vector<VectorPipeline::Row> rows;
+        int opening = 0;
+        for (const Chamber& chamber : m_chambers) {
+            for (size_t i = 0; i < chamber.openingItems.size(); ++i)
+                rows.push_back({chamber.id, QStringLiteral("Câmara %1").arg(chamber.id), opening++});
+        }
+        m_openings = VectorPipeline({QStringLiteral("ID_CAMARA"), QStringLiteral("DESCRICAO_CAMARA"),
+                                     QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA")},
+                                    rows);
+        m_items =
+            VectorPipeline({QStringLiteral("LOTE"), QStringLiteral("SEQUENCIAL"), QStringLiteral("VALOR_PH"),
+                            QStringLiteral("STATUS"), QStringLiteral("ANOMALIAS")},
+                           {});
+        m_lots = VectorPipeline({QStringLiteral("LOTE")}, {});
+        m_totals = VectorPipeline({QStringLiteral("STATUS"), QStringLiteral("QUANTIDADE")}, {});
+        std::vector<VectorPipeline::Row> grand;
+        for (int i = 0; i < grandRows; ++i)
+            grand.push_back({QStringLiteral("Status %1").arg(i), 10 + i});
+        m_grand = VectorPipeline({QStringLiteral("status"), QStringLiteral("quantidade")}, grand);
+        m_reasons =
+            VectorPipeline({QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO"), QStringLiteral("QTDE")},
+                           {{3.0, QStringLiteral("Hematoma"), 2.0}, {7.0, QStringLiteral("Contusão"), 1.0}});
+        build();
+    }
+    ChamberReport(const ChamberReport&) = delete;
+    ChamberReport& operator=(const ChamberReport&) = delete;
+
+    Report report;
+    // Status text of an item; the anomaly text is "3,7" for every fifth item.
+    std::function<QString(int item)> statusText = [](int) { return QStringLiteral("UE, China"); };
+
+private:
+    const Chamber& chamberOf(int openingIndex) const {
+        int index = 0;
+        for (const Chamber& chamber : m_chambers) {
+            index += static_cast<int>(chamber.openingItems.size());
+            if (openingIndex < index)
+                return chamber;
+        }
+        return m_chambers.back();
+    }
+    int itemsOf(int openingIndex) const {
+        int index = 0;
+        for (const Chamber& chamber : m_chambers) {
+            for (int items : chamber.openingItems) {
+                if (index++ == openingIndex)
+                    return items;
+            }
+        }
+        return 0;
+    }
+
+    void reopenLots() {
+        const Chamber& chamber =
+            chamberOf(m_openings.value(QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA")).toInt());
+        std::vector<VectorPipeline::Row> rows;
+        for (int lot = 0; lot < chamber.lots; ++lot)
+            rows.push_back({lot + 1});
+        m_lots.setRows(rows);
+    }
+
+    void reopenItems() {
+        const int opening = m_openings.value(QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA")).toInt();
+        std::vector<VectorPipeline::Row> rows;
+        for (int item = 1; item <= itemsOf(opening); ++item)
+            rows.push_back({100 + opening, item, 5.5 + item / 100.0, statusText(item),
+                            item % 5 == 0 ? QStringLiteral("3,7") : QString()});
+        m_items.setRows(rows);
+        std::vector<VectorPipeline::Row> totals;
+        for (int i = 0; i < m_statusRows; ++i)
+            totals.push_back({QStringLiteral("Status %1").arg(i), 2.0});
+        m_totals.setRows(totals);
+    }
+
+    Report lotsReport() {
+        Report lots;
+        lots.name = QStringLiteral("ppChildReport2");
+        lots.pipeline = &m_lots;
+        lots.pageSetup.marginsMm = QMarginsF(3.81, 0, 3.81, 0);
+        lots.columns = ColumnLayout{7, 5.588, 5.588, ColumnOrder::AcrossThenDown};
+        PrintObject lot =
+            PrintObject::dataText(QStringLiteral("ppDBText18"), QStringLiteral("LOTE"),
+                                  QRectF(0.794, 0.529, 3.175, 3.429), font(7, false, Qt::AlignRight));
+        lot.blankWhenZero = true;
+        lots.detail = makeBand(QStringLiteral("ppDetailBand3"), 4.763, {lot});
+        return lots;
+    }
+
+    Report itemsReport() {
+        Report items;
+        items.name = QStringLiteral("ppChildReport3");
+        items.pipeline = &m_items;
+        items.columns = ColumnLayout{2, 144.69, 142.748, ColumnOrder::DownThenAcross};
+        items.columnHeader =
+            makeBand(QStringLiteral("ppColumnHeaderBand2"), 7.144,
+                     {PrintObject::box(QStringLiteral("ppShape17"), QRectF(0, 0, 6.879, 7.144)),
+                      PrintObject::label(QStringLiteral("ppLabel35"), QStringLiteral("Lote"),
+                                         QRectF(0.529, 3.704, 5.556, 2.91), font(7, true))});
+        PrintObject ph =
+            PrintObject::dataText(QStringLiteral("ppDBText25"), QStringLiteral("VALOR_PH"),
+                                  QRectF(59.397, 0, 6.085, 2.91), font(7, false, Qt::AlignRight));
+        ph.displayFormat = QStringLiteral("#,0.00;-#,0.00");
+        PrintObject status =
+            PrintObject::dataText(QStringLiteral("ppDBText24"), QStringLiteral("STATUS"),
+                                  QRectF(67.2, 0.265, 54.239, 2.91), font(6, false, Qt::AlignHCenter));
+        status.wordWrap = true;
+        items.detail = makeBand(
+            QStringLiteral("ppDetailBand5"), 3.704,
+            {PrintObject::box(QStringLiteral("ppShape21"), QRectF(0, 0, 6.879, 3.175)),
+             PrintObject::dataText(QStringLiteral("ppDBText27"), QStringLiteral("LOTE"),
+                                   QRectF(0.529, 0.265, 5.556, 2.91), font(7, false, Qt::AlignRight)),
+             PrintObject::dataText(QStringLiteral("ppDBText9"), QStringLiteral("SEQUENCIAL"),
+                                   QRectF(7.144, 0.265, 7.142, 2.91), font(7, false, Qt::AlignHCenter)),
+             ph,
+             PrintObject::region(
+                 QStringLiteral("ppRegionConformePara"), QRectF(66.411, 0, 55.827, 3.702),
+                 {PrintObject::box(QStringLiteral("ppShape18"), QRectF(66.408, 0, 55.836, 3.175)), status}),
+             PrintObject::dataText(QStringLiteral("ppDBText11"), QStringLiteral("ANOMALIAS"),
+                                   QRectF(123.031, 0.265, 17.727, 2.646), font(6, false, Qt::AlignHCenter))},
+            true);
+        items.detail->beforePrint = {
+            QStringLiteral("ppDetailBand5BeforePrint"), [this] {
+                const bool anomalous =
+                    !m_items.value(QStringLiteral("ANOMALIAS")).toString().trimmed().isEmpty();
+                report.object(QStringLiteral("ppShape18")).fill =
+                    anomalous ? QColor(255, 0, 0) : QColor(Qt::white);
+                report.object(QStringLiteral("ppDBText24")).style.color =
+                    anomalous ? QColor(Qt::white) : QColor(Qt::black);
+            }};
+        items.columnFooter = makeBand(QStringLiteral("ppColumnFooterBand2"), 0.0, {});
+        return items;
+    }
+
+    Report statusReport() {
+        Report status;
+        status.name = QStringLiteral("ppChildReport1");
+        status.pipeline = &m_totals;
+        status.title = makeBand(
+            QStringLiteral("ppTitleBand1"), 17.992,
+            {PrintObject::label(QStringLiteral("ppLabel1"), QStringLiteral("Total de Meias Carcaças"),
+                                QRectF(1.852, 8.202, 36.83, 3.81), font(9, true))});
+        PrintObject statusText = PrintObject::dataText(QStringLiteral("ppDBText1"), QStringLiteral("STATUS"),
+                                                       QRectF(1.852, 0.265, 36.513, 2.91), font(7));
+        statusText.onPrint = {QStringLiteral("ppDBText1Print"), [] {}};
+        status.detail = makeBand(
+            QStringLiteral("ppDetailBand2"), 3.44,
+            {PrintObject::line(QStringLiteral("ppLine5"), LineOrientation::Vertical, QRectF(0, 0, 0, 3.44)),
+             statusText,
+             PrintObject::dataText(QStringLiteral("ppDBText4"), QStringLiteral("QUANTIDADE"),
+                                   QRectF(46.302, 0.265, 12.171, 2.91), font(7, false, Qt::AlignRight))});
+        status.summary = makeBand(
+            QStringLiteral("ppSummaryBand2"), 17.992,
+            {PrintObject::box(QStringLiteral("ppShape10"), QRectF(0, 0, 63.236, 4.498)),
+             PrintObject::dataSum(QStringLiteral("ppDBCalc1"), QStringLiteral("QUANTIDADE"),
+                                  QRectF(46.302, 0.529, 12.171, 2.91), font(7, false, Qt::AlignRight))},
+            true);
+        status.summary->beforePrint = {QStringLiteral("ppSummaryBand2BeforePrint"), [] {}};
+        return status;
+    }
+
+    Report grandReport() {
+        Report grand;
+        grand.name = QStringLiteral("ppChildReport6");
+        grand.pipeline = &m_grand;
+        grand.title = makeBand(
+            QStringLiteral("ppTitleBand4"), 19.315,
+            {PrintObject::label(QStringLiteral("ppLabel41"), QStringLiteral("Total Geral"),
+                                QRectF(109.802, 0.794, 16.14, 3.969), font(9, true, Qt::AlignHCenter))});
+        grand.title->beforePrint = {QStringLiteral("ppTitleBand4BeforePrint"), [] {}};
+        grand.detail = makeBand(QStringLiteral("ppDetailBand7"), 3.969,
+                                {PrintObject::dataText(QStringLiteral("ppDBText32"), QStringLiteral("STATUS"),
+                                                       QRectF(1.852, 0.265, 36.513, 2.91), font(7))});
+        grand.summary =
+            makeBand(QStringLiteral("ppSummaryBand4"), 12.171,
+                     {PrintObject::box(QStringLiteral("ppShape41"), QRectF(0, 0, 63.236, 4.498))}, true);
+        grand.summary->beforePrint = {QStringLiteral("ppSummaryBand4BeforePrint"), [] {}};
+        return grand;
+    }
+
+    Report reasonsReport() {
+        Report reasons;
+        reasons.name = QStringLiteral("ppChildReport5");
+        reasons.pipeline = &m_reasons;
+        reasons.title = makeBand(
+            QStringLiteral("ppTitleBand2"), 14.552,
+            {PrintObject::label(QStringLiteral("ppLabel33"), QStringLiteral("Motivo Desclassificações"),
+                                QRectF(0.529, 1.852, 38.65, 3.81), font(9, true))});
+        reasons.detail =
+            makeBand(QStringLiteral("ppDetailBand6"), 4.763,
+                     {PrintObject::dataText(QStringLiteral("ppDBText29"), QStringLiteral("DESCRICAO"),
+                                            QRectF(16.669, 0.529, 128.852, 3.44), font(8))});
+        return reasons;
+    }
+
+    void build() {
+        report.name = QStringLiteral("ppRelatorio");
+        report.pipeline = &m_openings;
+        report.pageSetup.marginsMm = QMarginsF(6.35, 6.35, 6.35, 6.35);
+        report.maxDetailsPerPage = 30;
+        report.beforePrint = {QStringLiteral("ppRelatorioBeforePrint"), [] {}};
+
+        report.pageHeader =
+            makeBand(QStringLiteral("ppHeaderBand1"), kHeader,
+                     {PrintObject::label(
+                          QStringLiteral("ppLabel12"), QStringLiteral("Registro de pH em Meias Carcaças"),
+                          QRectF(186.267, 11.113, 97.367, 5.821), font(14, true, Qt::AlignRight)),
+                      PrintObject::label(QStringLiteral("ppLblCamara"), QStringLiteral("<Todas>"),
+                                         QRectF(28.046, 34.396, 13.208, 3.302), font(8))});
+        report.pageHeader->objects.back().autoSize = true;
+        report.pageHeader->beforePrint = {QStringLiteral("ppHeaderBand1BeforePrint"), [] {}};
+
+        Group group;
+        group.name = QStringLiteral("ppGroup1");
+        group.field = QStringLiteral("ID_CAMARA");
+        group.newPage = true;
+        PrintObject frame = PrintObject::box(QStringLiteral("ppShape5"), QRectF(0, 0, 284.3, 21.696));
+        frame.stretchWithBand = true;
+        PrintObject lots = PrintObject::subreport(QStringLiteral("ppSubReport2"),
+                                                  QRectF(231.511, 16.404, 47.89, 3.969), lotsReport());
+        group.header =
+            makeBand(QStringLiteral("ppGroupHeaderBand1"), 21.696,
+                     {frame,
+                      PrintObject::label(QStringLiteral("ppLabel3"), QStringLiteral("Câmara:"),
+                                         QRectF(3.969, 0.794, 12.7, 3.704), font(9, true)),
+                      PrintObject::dataText(QStringLiteral("ppDBText8"), QStringLiteral("DESCRICAO_CAMARA"),
+                                            QRectF(17.463, 0.794, 79.375, 3.704), font(9, true)),
+                      lots},
+                     true);
+        group.header.beforePrint = {QStringLiteral("ppGroupHeaderBand1BeforePrint"),
+                                    [this] { reopenLots(); }};
+        PrintObject status = PrintObject::subreport(QStringLiteral("ppSubReport1"),
+                                                    QRectF(0, 0, 188.119, 3.969), statusReport());
+        status.keepTogether = true;
+        group.footer = makeBand(QStringLiteral("ppGroupFooterBand1"), 3.969, {status}, true);
+        report.groups.push_back(group);
+
+        PrintObject items = PrintObject::subreport(QStringLiteral("ppSubReport3"),
+                                                   QRectF(0, 0, 197.38, 3.704), itemsReport());
+        items.keepTogether = true;
+        report.detail = makeBand(QStringLiteral("ppDetailBand1"), 3.704, {items}, true);
+        report.detail->beforePrint = {QStringLiteral("ppDetailBand1BeforePrint"), [this] { reopenItems(); }};
+
+        PrintObject grand =
+            PrintObject::subreport(QStringLiteral("ppSubReport6"), QRectF(0, 0, 284.3, 5.292), grandReport());
+        PrintObject reasons = PrintObject::subreport(QStringLiteral("ppSubReport5"),
+                                                     QRectF(0, 6.085, 284.3, 5.292), reasonsReport());
+        reasons.keepTogether = true;
+        reasons.shiftRelativeTo = QStringLiteral("ppSubReport6");
+        reasons.shiftGapMm = 0.793;
+        report.summary = makeBand(QStringLiteral("ppSummaryBand1"), 11.906, {grand, reasons}, true);
+        report.summary->newPage = true;
+        report.summary->beforePrint = {QStringLiteral("ppSummaryBand1BeforePrint"), [] {}};
+
+        PrintObject pages = PrintObject::systemVariable(QStringLiteral("ppSystemVariable2"),
+                                                        SystemVariableKind::PageNumberOfCount,
+                                                        QRectF(268.553, 19.315, 11.113, 3.175), font(8));
+        report.pageFooter =
+            makeBand(QStringLiteral("ppFooterBand1"), 22.49,
+                     {PrintObject::line(QStringLiteral("ppLine6"), LineOrientation::Horizontal,
+                                        QRectF(0, 19.05, 284.3, 0.794)),
+                      PrintObject::label(QStringLiteral("ppLabel7"), QStringLiteral("Emissão:"),
+                                         QRectF(221.986, 19.315, 11.642, 3.175), font(8)),
+                      pages});
+    }
+
+    std::vector<Chamber> m_chambers;
+    int m_statusRows;
+    VectorPipeline m_openings;
+    VectorPipeline m_items;
+    VectorPipeline m_lots;
+    VectorPipeline m_totals;
+    VectorPipeline m_grand;
+    VectorPipeline m_reasons;
+};
+
+Document fill(Report& report) {
+    ReportFiller::Options options;
+    options.printTime = QDateTime(QDate(2024, 3, 7), QTime(10, 0));
+    return ReportFiller(options).fill(report);
+}
+
+// Pages on which an object printed.
+QList<int> pagesWith(const Document& document, const QString& object) {
+    QList<int> pages;
+    for (const Page& page : document.pages) {
+        if (countOf(page, object) > 0)
+            pages << page.number;
+    }
+    return pages;
+}
+
+} // namespace
+
+class tst_ReportFiller : public QObject {
+    Q_OBJECT
+
+private slots:
+    void groupRunningOverPagesRepeatsHeaders();
+    void groupsWithNewPageNeverSharePage();
+    void summaryStartsOnNewPage();
+    void subreportFollowsSiblingsActualEnd_data();
+    void subreportFollowsSiblingsActualEnd();
+    void lotsFillAcrossThenDownAndGrowTheBand();
+    void wrappedTextGrowsRegionOnly();
+    void footerTallerThanSpaceLeftFlows();
+    void bodyNeverOverlapsPageFooter_data();
+    void bodyNeverOverlapsPageFooter();
+    void atMostNDetailsPerPage_data();
+    void atMostNDetailsPerPage();
+    void bandEndingAtPageBottomLeavesNoBlankPage_data();
+    void bandEndingAtPageBottomLeavesNoBlankPage();
+    void pageNumberOfCount();
+    void formatsInBands();
+    void eventsRunInLayoutOrder();
+    void handlersChangeCaptionVisibilityAndColour();
+    void emptyMainPipelineGivesOnePage();
+    void errorInHandlerEndsFill();
+};
+
+void tst_ReportFiller::groupRunningOverPagesRepeatsHeaders() {
+    ChamberReport fixture(Chambers{{1, {200}}});
+    const Document document = fill(fixture.report);
+
+    // Two columns of (127.185 - 21.696 - 7.144) / 3.704 rows on the first page: not 200.
+    QVERIFY(document.pageCount() >= 3);
+    const int summaryPage = document.pageCount();
+    for (const Page& page : document.pages) {
+        if (page.number == summaryPage)
+            continue;
+        QCOMPARE(textsOf(page, QStringLiteral("ppDBText8")), QStringList{QStringLiteral("Câmara 1")});
+        if (countOf(page, QStringLiteral("ppDBText9")) == 0)
+            continue; // the chamber's footer, moved whole to a page of its own
+        QCOMPARE(countOf(page, QStringLiteral("ppLabel35")), 2); // one heading per column
+        // The headings sit under the repeated group header, at the two column origins.
+        const auto headings = elementsOf<BoxElement>(page, QStringLiteral("ppShape17"));
+        QCOMPARE(headings.size(), size_t(2));
+        QVERIFY(std::abs(headings[0]->rectMm.left() - kLeft) < kEps);
+        QVERIFY(std::abs(headings[1]->rectMm.left() - (kLeft + 142.748)) < kEps);
+        const qreal groupBottom = bandBottom(page, QStringLiteral("ppGroupHeaderBand1"));
+        QVERIFY(std::abs(headings[0]->rectMm.top() - groupBottom) < kEps);
+    }
+    // Every half carcass printed once, in order, down the first column then the second.
+    QStringList expected;
+    for (int item = 1; item <= 200; ++item)
+        expected << QString::number(item);
+    QCOMPARE(textsOf(document, QStringLiteral("ppDBText9")), expected);
+    const Page& first = document.pages.front();
+    const auto rows = elementsOf<TextElement>(first, QStringLiteral("ppDBText9"));
+    QVERIFY(rows.size() > 2);
+    QVERIFY(rows[1]->rectMm.top() > rows[0]->rectMm.top());
+    QVERIFY(rows.back()->rectMm.left() > rows.front()->rectMm.left() + 140);
+}
+
+void tst_ReportFiller::groupsWithNewPageNeverSharePage() {
+    ChamberReport fixture(Chambers{{1, {3, 2}}, {2, {4}}, {3, {1}}});
+    const Document document = fill(fixture.report);
+
+    QCOMPARE(
+        textsOf(document, QStringLiteral("ppDBText8")),
+        (QStringList{QStringLiteral("Câmara 1"), QStringLiteral("Câmara 2"), QStringLiteral("Câmara 3")}));
+    QCOMPARE(pagesWith(document, QStringLiteral("ppDBText8")), (QList<int>{1, 2, 3}));
+    // Each chamber's footer closes it on its own page.
+    QCOMPARE(pagesWith(document, QStringLiteral("ppLabel1")), (QList<int>{1, 2, 3}));
+    QCOMPARE(textsOf(document.pages[0], QStringLiteral("ppDBText9")).size(), 5);
+}
+
+void tst_ReportFiller::summaryStartsOnNewPage() {
+    ChamberReport fixture(Chambers{{1, {2}}});
+    const Document document = fill(fixture.report);
+
+    QCOMPARE(document.pageCount(), 2);
+    const Page& last = document.pages.back();
+    QCOMPARE(countOf(last, QStringLiteral("ppLabel41")), 1);
+    QCOMPARE(countOf(last, QStringLiteral("ppDBText8")), 0);
+    QCOMPARE(countOf(last, QStringLiteral("ppDBText9")), 0);
+    // The summary opens the body, right under the page header.
+    QVERIFY(std::abs(elementsOf<TextElement>(last, QStringLiteral("ppLabel41"))[0]->rectMm.top() -
+                     (6.35 + kHeader + 0.794)) < kEps);
+}
+
+void tst_ReportFiller::subreportFollowsSiblingsActualEnd_data() {
+    QTest::addColumn<int>("grandRows");
+    QTest::addColumn<bool>("reasonsFit");
+    QTest::newRow("one row") << 1 << true;
+    QTest::newRow("ten rows") << 10 << true;
+    QTest::newRow("kept together on the next page") << 20 << false;
+}
+
+void tst_ReportFiller::subreportFollowsSiblingsActualEnd() {
+    QFETCH(int, grandRows);
+    QFETCH(bool, reasonsFit);
+    ChamberReport fixture(Chambers{{1, {1}}}, 3, grandRows);
+    const Document document = fill(fixture.report);
+
+    const Page& grandPage = document.pages[1];
+    QCOMPARE(textsOf(grandPage, QStringLiteral("ppDBText32")).size(), grandRows);
+    const auto totalEnd = elementsOf<BoxElement>(grandPage, QStringLiteral("ppShape41"));
+    QCOMPARE(totalEnd.size(), size_t(1));
+    const qreal grandEnd = totalEnd[0]->rectMm.top() + 12.171;
+    QCOMPARE(document.pageCount(), reasonsFit ? 2 : 3);
+    const auto reasons = elementsOf<TextElement>(document.pages.back(), QStringLiteral("ppLabel33"));
+    QCOMPARE(reasons.size(), size_t(1));
+    const qreal reasonsTop = reasons[0]->rectMm.top() - 1.852;
+    const qreal expectedTop = reasonsFit ? grandEnd + 0.793 : 6.35 + kHeader;
+    QVERIFY2(std::abs(reasonsTop - expectedTop) < kEps,
+             qPrintable(QStringLiteral("%1 vs %2").arg(reasonsTop).arg(expectedTop)));
+}
+
+void tst_ReportFiller::lotsFillAcrossThenDownAndGrowTheBand() {
+    ChamberReport fixture(Chambers{{1, {1}, 17}});
+    const Document document = fill(fixture.report);
+
+    const Page& page = document.pages.front();
+    const auto lots = elementsOf<TextElement>(page, QStringLiteral("ppDBText18"));
+    QCOMPARE(lots.size(), size_t(17));
+    const qreal left = kLeft + 231.511 + 3.81 + 0.794;
+    const qreal top = 6.35 + kHeader + 16.404 + 0.529;
+    for (size_t i = 0; i < lots.size(); ++i) {
+        QCOMPARE(lots[i]->text, QString::number(i + 1));
+        QVERIFY(std::abs(lots[i]->rectMm.left() - (left + (i % 7) * 5.588)) < kEps);
+        QVERIFY(std::abs(lots[i]->rectMm.top() - (top + (i / 7) * 4.763)) < kEps);
+    }
+    // Three rows of lots take the header past its design height, and its frame with it.
+    const qreal bandHeight = 16.404 + 3 * 4.763;
+    const auto frame = elementsOf<BoxElement>(page, QStringLiteral("ppShape5"));
+    QVERIFY(std::abs(frame[0]->rectMm.height() - bandHeight) < kEps);
+    const auto headings = elementsOf<BoxElement>(page, QStringLiteral("ppShape17"));
+    QVERIFY(std::abs(headings[0]->rectMm.top() - (6.35 + kHeader + bandHeight)) < kEps);
+}
+
+void tst_ReportFiller::wrappedTextGrowsRegionOnly() {
+    ChamberReport fixture(Chambers{{1, {3}}});
+    fixture.statusText = [](int item) {
+        return item == 1
+                   ? QStringLiteral("UE, China, Hong Kong, Chile, Arábia Saudita, Rússia, Egito, Irã, Israel")
+                   : QStringLiteral("UE");
+    };
+    const Document document = fill(fixture.report);
+
+    const Page& page = document.pages.front();
+    const auto status = elementsOf<TextElement>(page, QStringLiteral("ppDBText24"));
+    QVERIFY(status[0]->lines.size() >= 2);
+    QCOMPARE(status[1]->lines.size(), size_t(1));
+    // Lines stay inside the box they were broken for.
+    TextMeasurer measurer;
+    for (const TextLine& line : status[0]->lines)
+        QVERIFY(measurer.widthMm(line.text, status[0]->style) <= 54.239 + kEps);
+    // The row boxes keep their design height; the next row starts below the grown text.
+    for (const BoxElement* box : elementsOf<BoxElement>(page, QStringLiteral("ppShape18")))
+        QVERIFY(std::abs(box->rectMm.height() - 3.175) < kEps);
+    const auto rows = elementsOf<BoxElement>(page, QStringLiteral("ppShape21"));
+    const qreal grownRow = rows[1]->rectMm.top() - rows[0]->rectMm.top();
+    QVERIFY(grownRow > 3.704 + 1.0);
+    QVERIFY(std::abs(grownRow - (status[0]->rectMm.bottom() - rows[0]->rectMm.top() + 0.527)) < kEps);
+    QVERIFY(std::abs(rows[2]->rectMm.top() - rows[1]->rectMm.top() - 3.704) < kEps);
+}
+
+void tst_ReportFiller::footerTallerThanSpaceLeftFlows() {
+    // The status table of the footer is taller than the body of a page.
+    ChamberReport fixture(Chambers{{1, {1}}, {2, {1}}}, 60);
+    const Document document = fill(fixture.report);
+
+    QStringList statuses = textsOf(document, QStringLiteral("ppDBText1"));
+    QCOMPARE(statuses.size(), 120);
+    QCOMPARE(textsOf(document, QStringLiteral("ppDBCalc1")),
+             (QStringList{QStringLiteral("120"), QStringLiteral("120")}));
+    // The second chamber still starts on a page of its own.
+    const QList<int> chamberPages = pagesWith(document, QStringLiteral("ppDBText9"));
+    QCOMPARE(chamberPages.size(), 2);
+    QVERIFY(chamberPages[1] > chamberPages[0] + 1);
+}
+
+void tst_ReportFiller::bodyNeverOverlapsPageFooter_data() {
+    QTest::addColumn<int>("items");
+    QTest::addColumn<int>("statusRows");
+    QTest::newRow("long opening") << 150 << 3;
+    QTest::newRow("long footer") << 20 << 45;
+    QTest::newRow("both") << 97 << 31;
+}
+
+void tst_ReportFiller::bodyNeverOverlapsPageFooter() {
+    QFETCH(int, items);
+    QFETCH(int, statusRows);
+    ChamberReport fixture(Chambers{{1, {items, 7}}, {2, {items}}}, statusRows);
+    const Document document = fill(fixture.report);
+
+    for (const Page& page : document.pages) {
+        for (const Element& element : page.elements) {
+            if (elementBand(element) == QStringLiteral("ppFooterBand1"))
+                continue;
+            QVERIFY2(
+                elementRectMm(element).bottom() <= kFooterTop + kEps,
+                qPrintable(QStringLiteral("%1 on page %2").arg(elementObject(element)).arg(page.number)));
+        }
+        QCOMPARE(countOf(page, QStringLiteral("ppLine6")), 1);
+    }
+    QCOMPARE(textsOf(document, QStringLiteral("ppDBText9")).size(), 2 * items + 7);
+    QCOMPARE(textsOf(document, QStringLiteral("ppDBText1")).size(), 2 * statusRows);
+}
+
+void tst_ReportFiller::atMostNDetailsPerPage_data() {
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QList<int>>("perPage");
+    QTest::newRow("under the limit") << 29 << QList<int>{29};
+    QTest::newRow("at the limit") << 30 << QList<int>{30};
+    QTest::newRow("over the limit") << 45 << QList<int>{30, 15};
+}
+
+void tst_ReportFiller::atMostNDetailsPerPage() {
+    QFETCH(int, rows);
+    QFETCH(QList<int>, perPage);
+    std::vector<VectorPipeline::Row> data;
+    for (int i = 0; i < rows; ++i)
+        data.push_back({i});
+    VectorPipeline pipeline({QStringLiteral("N")}, data);
+    Report report;
+    report.pipeline = &pipeline;
+    report.maxDetailsPerPage = 30;
+    report.detail =
+        makeBand(QStringLiteral("ppDetailBand1"), 1.0,
+                 {PrintObject::dataText(QStringLiteral("n"), QStringLiteral("N"), QRectF(0, 0, 10, 1))});
+    const Document document = fill(report);
+
+    QList<int> counts;
+    for (const Page& page : document.pages)
+        counts << countOf(page, QStringLiteral("n"));
+    QCOMPARE(counts, perPage);
+}
+
+void tst_ReportFiller::bandEndingAtPageBottomLeavesNoBlankPage_data() {
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("pages");
+    QTest::newRow("exactly one page") << 7 << 1;
+    QTest::newRow("one row more") << 8 << 2;
+    QTest::newRow("exactly two pages") << 14 << 2;
+}
+
+void tst_ReportFiller::bandEndingAtPageBottomLeavesNoBlankPage() {
+    QFETCH(int, rows);
+    QFETCH(int, pages);
+    std::vector<VectorPipeline::Row> data;
+    for (int i = 0; i < rows; ++i)
+        data.push_back({i});
+    VectorPipeline pipeline({QStringLiteral("N")}, data);
+    Report report;
+    report.pipeline = &pipeline;
+    report.pageSetup.marginsMm = QMarginsF(6.35, 6.35, 6.35, 6.35);
+    report.pageHeader = makeBand(QStringLiteral("header"), 47.625, {});
+    report.pageFooter = makeBand(QStringLiteral("footer"), 22.49, {});
+    // Seven rows of a seventh of the body each fill it to the micrometre.
+    report.detail = makeBand(QStringLiteral("detail"), 127.185 / 7,
+                             {PrintObject::box(QStringLiteral("row"), QRectF(0, 0, 10, 127.185 / 7))});
+    report.summary = makeBand(QStringLiteral("summary"), 0.0, {});
+    const Document document = fill(report);
+
+    QCOMPARE(document.pageCount(), pages);
+}
+
+void tst_ReportFiller::pageNumberOfCount() {
+    ChamberReport fixture(Chambers{{1, {1}}, {2, {1}}});
+    const Document document = fill(fixture.report);
+
+    QCOMPARE(textsOf(document, QStringLiteral("ppSystemVariable2")),
+             (QStringList{QStringLiteral("Página 1 de 3"), QStringLiteral("Página 2 de 3"),
+                          QStringLiteral("Página 3 de 3")}));
+}
+
+void tst_ReportFiller::formatsInBands() {
+    std::vector<VectorPipeline::Row> rows{{0.0, -0.254, 6.125, 1234.5}, {7.0, 0.0, 1.005, -1234.5}};
+    VectorPipeline pipeline(
+        {QStringLiteral("LOTE"), QStringLiteral("PH"), QStringLiteral("V"), QStringLiteral("Q")}, rows);
+    Report report;
+    report.pipeline = &pipeline;
+    PrintObject lot =
+        PrintObject::dataText(QStringLiteral("lot"), QStringLiteral("LOTE"), QRectF(0, 0, 10, 3));
+    lot.blankWhenZero = true;
+    PrintObject ph = PrintObject::dataText(QStringLiteral("ph"), QStringLiteral("PH"), QRectF(10, 0, 10, 3));
+    ph.displayFormat = QStringLiteral("#,0.00;-#,0.00");
+    PrintObject value = PrintObject::dataText(QStringLiteral("v"), QStringLiteral("V"), QRectF(20, 0, 10, 3));
+    value.displayFormat = QStringLiteral("0.00");
+    PrintObject sum = PrintObject::dataSum(QStringLiteral("sum"), QStringLiteral("Q"), QRectF(0, 0, 10, 3));
+    report.detail = makeBand(QStringLiteral("detail"), 3, {lot, ph, value});
+    report.summary = makeBand(QStringLiteral("summary"), 3, {sum});
+    const Document document = fill(report);
+
+    QCOMPARE(textsOf(document, QStringLiteral("lot")), QStringList{QStringLiteral("7")});
+    QCOMPARE(textsOf(document, QStringLiteral("ph")),
+             (QStringList{QStringLiteral("-0,25"), QStringLiteral("0,00")}));
+    QCOMPARE(textsOf(document, QStringLiteral("v")),
+             (QStringList{QStringLiteral("6,13"), QStringLiteral("1,01")}));
+    QCOMPARE(textsOf(document, QStringLiteral("sum")), QStringList{QStringLiteral("0")});
+}
+
+void tst_ReportFiller::eventsRunInLayoutOrder() {
+    ChamberReport fixture(Chambers{{1, {2, 1}}, {2, {1}}}, 2, 1);
+    ReportFiller filler;
+    filler.fill(fixture.report);
+
+    const QString header = QStringLiteral("ppHeaderBand1BeforePrint");
+    const QString group = QStringLiteral("ppGroupHeaderBand1BeforePrint");
+    const QString detail = QStringLiteral("ppDetailBand1BeforePrint");
+    const QString item = QStringLiteral("ppDetailBand5BeforePrint");
+    const QString status = QStringLiteral("ppDBText1Print");
+    const QString footer = QStringLiteral("ppSummaryBand2BeforePrint");
+    const QStringList expected{QStringLiteral("ppRelatorioBeforePrint"),
+                               header,
+                               group,
+                               detail,
+                               item,
+                               item,
+                               detail,
+                               item,
+                               status,
+                               status,
+                               footer,
+                               header,
+                               group,
+                               detail,
+                               item,
+                               status,
+                               status,
+                               footer,
+                               header,
+                               QStringLiteral("ppSummaryBand1BeforePrint"),
+                               QStringLiteral("ppTitleBand4BeforePrint"),
+                               QStringLiteral("ppSummaryBand4BeforePrint")};
+    QCOMPARE(filler.eventLog(), expected);
+    // A second generation runs every event again from the first.
+    filler.fill(fixture.report);
+    QCOMPARE(filler.eventLog(), expected);
+}
+
+void tst_ReportFiller::handlersChangeCaptionVisibilityAndColour() {
+    ChamberReport fixture(Chambers{{1, {5}}});
+    Report& report = fixture.report;
+    report.beforePrint.callback = [&report] {
+        report.object(QStringLiteral("ppLblCamara")).caption = QStringLiteral("12, 14, 15, 21, 22");
+    };
+    report.pageHeader->beforePrint.callback = [&report] {
+        report.object(QStringLiteral("ppLabel7")).visible = false;
+    };
+    const Document document = fill(report);
+
+    const Page& page = document.pages.front();
+    const auto caption = elementsOf<TextElement>(page, QStringLiteral("ppLblCamara"));
+    QCOMPARE(caption[0]->text, QStringLiteral("12, 14, 15, 21, 22"));
+    // The label sizes itself to its new caption, its left edge in place.
+    QVERIFY(caption[0]->rectMm.width() > 13.208);
+    QVERIFY(std::abs(caption[0]->rectMm.left() - (kLeft + 28.046)) < kEps);
+    QCOMPARE(countOf(page, QStringLiteral("ppLabel7")), 0);
+    // Item 5 has anomalies: white on red; the others black on white.
+    const auto cells = elementsOf<BoxElement>(page, QStringLiteral("ppShape18"));
+    const auto texts = elementsOf<TextElement>(page, QStringLiteral("ppDBText24"));
+    QCOMPARE(cells.size(), size_t(5));
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const bool anomalous = i == 4;
+        QCOMPARE(*cells[i]->fill, anomalous ? QColor(255, 0, 0) : QColor(Qt::white));
+        QCOMPARE(texts[i]->style.color, anomalous ? QColor(Qt::white) : QColor(Qt::black));
+    }
+}
+
+void tst_ReportFiller::emptyMainPipelineGivesOnePage() {
+    ChamberReport fixture(Chambers{});
+    fixture.report.summary.reset();
+    const Document document = fill(fixture.report);
+
+    QCOMPARE(document.pageCount(), 1);
+    QCOMPARE(countOf(document.pages[0], QStringLiteral("ppLabel12")), 1);
+    QCOMPARE(countOf(document.pages[0], QStringLiteral("ppLine6")), 1);
+}
+
+void tst_ReportFiller::errorInHandlerEndsFill() {
+    ChamberReport fixture(Chambers{{1, {2}}});
+    fixture.report.detail->beforePrint.callback = [] { throw r10::Error(QStringLiteral("falha ao abrir")); };
+    ReportFiller filler;
+    QVERIFY_THROWS_EXCEPTION(r10::Error, filler.fill(fixture.report));
+    QCOMPARE(filler.eventLog().last(), QStringLiteral("ppDetailBand1BeforePrint"));
+}
+
+QTEST_MAIN(tst_ReportFiller)
+#include "tst_ReportFiller.moc"
