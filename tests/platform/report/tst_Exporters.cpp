@@ -1,0 +1,218 @@
+#include "ReportTestSupport.h"
+
+#include "platform/core/Error.h"
+#include "platform/report/definition/Report.h"
+#include "platform/report/definition/VectorPipeline.h"
+#include "platform/report/export/JsonExporter.h"
+#include "platform/report/export/PdfExporter.h"
+#include "platform/report/export/PngExporter.h"
+#include "platform/report/export/PrinterExporter.h"
+#include "platform/report/fill/ReportFiller.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace r10::report;
+using namespace r10::report::test;
+
+namespace {
+
+QString run(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished() || process.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QString simplified(QString text) {
+    return text.remove(QRegularExpression(QStringLiteral("\\s+")));
+}
+
+} // namespace
+
+class tst_Exporters : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void pdfIsA4LandscapeWithEmbeddedFontsAndTheModelsTexts();
+    void printerPrintsTheRangeUnderTheJobName();
+    void pngHasThePageSizeAtTheDpi_data();
+    void pngHasThePageSizeAtTheDpi();
+    void jsonDumpShape();
+    void failedExportLeavesNoFile();
+
+private:
+    VectorPipeline m_rows;
+    Report m_report;
+    Document m_document;
+};
+
+void tst_Exporters::initTestCase() {
+    std::vector<VectorPipeline::Row> rows;
+    for (int i = 1; i <= 40; ++i)
+        rows.push_back({i, QStringLiteral("Habilitação %1 — Conforme").arg(i), i * 1.005});
+    m_rows = VectorPipeline({QStringLiteral("N"), QStringLiteral("STATUS"), QStringLiteral("PH")}, rows);
+    m_report.pipeline = &m_rows;
+    m_report.pageSetup.marginsMm = QMarginsF(6.35, 6.35, 6.35, 6.35);
+    m_report.pageHeader = makeBand(
+        QStringLiteral("ppHeaderBand1"), 20,
+        {PrintObject::label(QStringLiteral("ppLabel12"), QStringLiteral("Registro de pH em Meias Carcaças"),
+                            QRectF(186.267, 11.113, 97.367, 5.821), font(14, true, Qt::AlignRight))});
+    PrintObject ph = PrintObject::dataText(QStringLiteral("ppDBText25"), QStringLiteral("PH"),
+                                           QRectF(60, 0, 20, 3), font(7, false, Qt::AlignRight));
+    ph.displayFormat = QStringLiteral("#,0.00");
+    PrintObject cell = PrintObject::box(QStringLiteral("ppShape18"), QRectF(0, 0, 55.836, 4));
+    cell.fill = QColor(255, 0, 0);
+    m_report.detail = makeBand(
+        QStringLiteral("ppDetailBand5"), 4.5,
+        {cell,
+         PrintObject::dataText(QStringLiteral("ppDBText24"), QStringLiteral("STATUS"), QRectF(1, 0.5, 54, 3),
+                               font(7)),
+         ph, PrintObject::line(QStringLiteral("ppLine5"), LineOrientation::Vertical, QRectF(85, 0, 0, 4.5))});
+    m_report.pageFooter = makeBand(
+        QStringLiteral("ppFooterBand1"), 10,
+        {PrintObject::systemVariable(QStringLiteral("ppSystemVariable2"),
+                                     SystemVariableKind::PageNumberOfCount, QRectF(250, 2, 30, 4), font(8))});
+    m_document = ReportFiller().fill(m_report);
+    QVERIFY(m_document.pageCount() == 2);
+}
+
+void tst_Exporters::pdfIsA4LandscapeWithEmbeddedFontsAndTheModelsTexts() {
+    const QString path = tempPath(QStringLiteral("exporters.pdf"));
+    PdfExporter::write(m_document, path);
+
+    const QString info = run(QStringLiteral("pdfinfo"), {path});
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))), qPrintable(info));
+    QVERIFY2(info.contains(QRegularExpression(
+                 QStringLiteral("Page size:\\s+84[12](\\.\\d+)? x 595(\\.\\d+)? pts \\(A4\\)"))),
+             qPrintable(info));
+    QVERIFY(info.contains(QRegularExpression(QStringLiteral("Encrypted:\\s+no"))));
+
+    // Qt embeds a subset of the font's glyphs: the file is far smaller than the font itself.
+    const QStringList fonts = run(QStringLiteral("pdffonts"), {path}).split(QLatin1Char('\n')).mid(2);
+    QVERIFY(!fonts.isEmpty());
+    for (const QString& line : fonts) {
+        if (line.isEmpty())
+            continue;
+        QVERIFY2(line.startsWith(QStringLiteral("LiberationSans")), qPrintable(line));
+        QVERIFY2(line.contains(QRegularExpression(QStringLiteral("\\s+yes\\s+(yes|no)\\s+yes\\s+"))),
+                 qPrintable(line));
+    }
+    QVERIFY(QFile(path).size() <
+            QFile(QStringLiteral("/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf")).size());
+
+    for (const Page& page : m_document.pages) {
+        const QString number = QString::number(page.number);
+        const QString text =
+            run(QStringLiteral("pdftotext"),
+                {QStringLiteral("-f"), number, QStringLiteral("-l"), number, path, QStringLiteral("-")});
+        QString expected;
+        for (const Element& element : page.elements) {
+            if (const auto* item = std::get_if<TextElement>(&element))
+                expected += item->text;
+        }
+        QVERIFY(!expected.isEmpty());
+        // pdftotext orders lines by position; compare the sets of characters in reading order per text.
+        const QString got = simplified(text);
+        for (const Element& element : page.elements) {
+            if (const auto* item = std::get_if<TextElement>(&element))
+                QVERIFY2(got.contains(simplified(item->text)),
+                         qPrintable(item->text + QStringLiteral(" in ") + got));
+        }
+    }
+}
+
+void tst_Exporters::printerPrintsTheRangeUnderTheJobName() {
+    const QString path = tempPath(QStringLiteral("printer.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    printer.setFromTo(2, 2);
+    PrinterExporter::print(m_document, printer);
+
+    const QString info = run(QStringLiteral("pdfinfo"), {path});
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Title:\\s+Report\\n"))), qPrintable(info));
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))), qPrintable(info));
+    QVERIFY(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+84[12](\\.\\d+)? x 595"))));
+    const QString text = run(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    QVERIFY2(text.contains(QStringLiteral("Página 2 de 2")), qPrintable(text));
+}
+
+void tst_Exporters::pngHasThePageSizeAtTheDpi_data() {
+    QTest::addColumn<qreal>("dpi");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("96 dpi") << 96.0 << QSize(1123, 794);
+    QTest::newRow("150 dpi") << 150.0 << QSize(1754, 1240);
+    QTest::newRow("300 dpi") << 300.0 << QSize(3508, 2480);
+}
+
+void tst_Exporters::pngHasThePageSizeAtTheDpi() {
+    QFETCH(qreal, dpi);
+    QFETCH(QSize, size);
+    const QString path = tempPath(QStringLiteral("page-%1.png").arg(dpi));
+    PngExporter::write(m_document.pages[0], path, dpi);
+    const QImage image(path);
+    QCOMPARE(image.size(), size);
+    // The red cell of the first row is drawn where the model puts it (right of its text).
+    const auto cells = elementsOf<BoxElement>(m_document.pages[0], QStringLiteral("ppShape18"));
+    const QPointF inside(cells[0]->rectMm.right() - 2.0, cells[0]->rectMm.center().y());
+    QCOMPARE(image.pixelColor((inside * dpi / 25.4).toPoint()), QColor(255, 0, 0));
+}
+
+void tst_Exporters::jsonDumpShape() {
+    const QByteArray json = JsonExporter::toJson(m_document);
+    QJsonParseError error;
+    const QJsonObject root = QJsonDocument::fromJson(json, &error).object();
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    const QJsonArray pages = root.value(QStringLiteral("pages")).toArray();
+    QCOMPARE(pages.size(), 2);
+    const QJsonObject page = pages.at(0).toObject();
+    QCOMPARE(page.value(QStringLiteral("number")).toInt(), 1);
+    QCOMPARE(page.value(QStringLiteral("width_mm")).toDouble(), 297.0);
+    QCOMPARE(page.value(QStringLiteral("height_mm")).toDouble(), 210.0);
+    const QJsonArray elements = page.value(QStringLiteral("elements")).toArray();
+    QCOMPARE(elements.size(), static_cast<qsizetype>(m_document.pages[0].elements.size()));
+
+    // Keys in a fixed order, lengths rounded to the micrometre.
+    QVERIFY(json.contains(R"({"kind":"text","object":"ppLabel12","band":"ppHeaderBand1","x":)"));
+    QVERIFY(json.contains(R"({"kind":"box","object":"ppShape18","band":"ppDetailBand5","x":6.35,"y":26.35,)"
+                          R"("w":55.836,"h":4,"fill":"#ff0000","stroke":"#000000"})"));
+    QVERIFY(
+        json.contains(R"("kind":"line","object":"ppLine5","band":"ppDetailBand5","x":91.35,"y":26.35,"w":0,)"
+                      R"("h":4.5,"stroke":"#000000"})"));
+    const QJsonObject text = elements.at(2).toObject();
+    QCOMPARE(text.value(QStringLiteral("kind")).toString(), QStringLiteral("text"));
+    QCOMPARE(text.value(QStringLiteral("text")).toString(), QStringLiteral("Habilitação 1 — Conforme"));
+    QCOMPARE(text.value(QStringLiteral("font")).toObject().value(QStringLiteral("size")).toDouble(), 7.0);
+    QCOMPARE(text.value(QStringLiteral("font")).toObject().value(QStringLiteral("bold")).toBool(), false);
+    QCOMPARE(text.value(QStringLiteral("color")).toString(), QStringLiteral("#000000"));
+    QCOMPARE(text.value(QStringLiteral("align")).toString(), QStringLiteral("left"));
+    QCOMPARE(elements.at(3).toObject().value(QStringLiteral("text")).toString(), QStringLiteral("1,01"));
+    QCOMPARE(elements.at(3).toObject().value(QStringLiteral("align")).toString(), QStringLiteral("right"));
+    // Same model, same bytes.
+    QCOMPARE(JsonExporter::toJson(ReportFiller().fill(m_report)), json);
+}
+
+void tst_Exporters::failedExportLeavesNoFile() {
+    const QString missingFolder = tempPath(QStringLiteral("no-such-folder/report.pdf"));
+    QVERIFY_THROWS_EXCEPTION(r10::Error, PdfExporter::write(m_document, missingFolder));
+    QVERIFY(!QFile::exists(missingFolder));
+
+    // A target that cannot be replaced keeps what it was.
+    const QString folder = tempPath(QStringLiteral("a-folder.json"));
+    QDir().mkpath(folder);
+    QVERIFY_THROWS_EXCEPTION(r10::Error, JsonExporter::write(m_document, folder));
+    QVERIFY(QFileInfo(folder).isDir());
+    QVERIFY(QDir(QFileInfo(folder).path()).entryList({QStringLiteral("a-folder.json.*")}).isEmpty());
+}
+
+QTEST_MAIN(tst_Exporters)
+#include "tst_Exporters.moc"
