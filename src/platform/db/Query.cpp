@@ -7,6 +7,8 @@
 #include <QDateTime>
 #include <QSqlError>
 
+#include <algorithm>
+
 namespace r10::db {
 
 namespace {
@@ -55,6 +57,23 @@ void Query::setSql(const QString& sqlText)
         m_positionalSql += QStringView(sqlText).mid(i, end - i);
         i = end;
     };
+    // Qt's driver layer scans the text again for ":name" placeholders and quotes, without knowing
+    // comments: a comment holding a colon or a quote character would become a parameter or open a
+    // literal there. Such a comment goes to the driver as a blank; any other (the statement tags)
+    // stays as written.
+    auto copyComment = [&](int end) {
+        const QStringView comment = QStringView(sqlText).mid(i, end - i);
+        const bool confusing = std::any_of(comment.begin(), comment.end(), [](QChar ch) {
+            return ch == QLatin1Char(':') || ch == QLatin1Char('\'') || ch == QLatin1Char('"')
+                   || ch == QLatin1Char('`') || ch == QLatin1Char('[');
+        });
+        if (confusing) {
+            m_positionalSql += QLatin1Char(' ');
+            i = end;
+        } else {
+            copyUntil(end);
+        }
+    };
     while (i < n) {
         const QChar c = sqlText.at(i);
         if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
@@ -72,10 +91,10 @@ void Query::setSql(const QString& sqlText)
             copyUntil(qMin(end + 1, n));
         } else if (c == QLatin1Char('-') && i + 1 < n && sqlText.at(i + 1) == QLatin1Char('-')) {
             const int end = sqlText.indexOf(QLatin1Char('\n'), i);
-            copyUntil(end < 0 ? n : end);
+            copyComment(end < 0 ? n : end);
         } else if (c == QLatin1Char('/') && i + 1 < n && sqlText.at(i + 1) == QLatin1Char('*')) {
             const int end = sqlText.indexOf(QStringLiteral("*/"), i + 2);
-            copyUntil(end < 0 ? n : end + 2);
+            copyComment(end < 0 ? n : end + 2);
         } else if (c == QLatin1Char(':') && i + 1 < n && isNameStart(sqlText.at(i + 1))
                    && (i == 0 || sqlText.at(i - 1) != QLatin1Char(':'))) {
             int end = i + 1;
