@@ -13,37 +13,31 @@ namespace r10::db {
 
 namespace {
 
-bool isNameStart(QChar c)
-{
+bool isNameStart(QChar c) {
     return c.isLetter() || c == QLatin1Char('_');
 }
 
-bool isNameChar(QChar c)
-{
+bool isNameChar(QChar c) {
     return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$') || c == QLatin1Char('#');
 }
 
-[[noreturn]] void throwSqlError(const QSqlError& error)
-{
+[[noreturn]] void throwSqlError(const QSqlError& error) {
     throw DatabaseError(error.databaseText(), error.driverText(), error.nativeErrorCode());
 }
 
 } // namespace
 
 Query::Query(Connection& connection, const QString& sqlText)
-    : m_connection(connection)
-{
+    : m_connection(connection) {
     m_closeListener = m_connection.addCloseListener([this] { close(); });
     setSql(sqlText);
 }
 
-Query::~Query()
-{
+Query::~Query() {
     m_connection.removeCloseListener(m_closeListener);
 }
 
-void Query::setSql(const QString& sqlText)
-{
+void Query::setSql(const QString& sqlText) {
     close();
     m_sql = sqlText;
     m_positionalSql.clear();
@@ -64,8 +58,8 @@ void Query::setSql(const QString& sqlText)
     auto copyComment = [&](int end) {
         const QStringView comment = QStringView(sqlText).mid(i, end - i);
         const bool confusing = std::any_of(comment.begin(), comment.end(), [](QChar ch) {
-            return ch == QLatin1Char(':') || ch == QLatin1Char('\'') || ch == QLatin1Char('"')
-                   || ch == QLatin1Char('`') || ch == QLatin1Char('[');
+            return ch == QLatin1Char(':') || ch == QLatin1Char('\'') || ch == QLatin1Char('"') ||
+                   ch == QLatin1Char('`') || ch == QLatin1Char('[');
         });
         if (confusing) {
             m_positionalSql += QLatin1Char(' ');
@@ -95,8 +89,8 @@ void Query::setSql(const QString& sqlText)
         } else if (c == QLatin1Char('/') && i + 1 < n && sqlText.at(i + 1) == QLatin1Char('*')) {
             const int end = sqlText.indexOf(QStringLiteral("*/"), i + 2);
             copyComment(end < 0 ? n : end + 2);
-        } else if (c == QLatin1Char(':') && i + 1 < n && isNameStart(sqlText.at(i + 1))
-                   && (i == 0 || sqlText.at(i - 1) != QLatin1Char(':'))) {
+        } else if (c == QLatin1Char(':') && i + 1 < n && isNameStart(sqlText.at(i + 1)) &&
+                   (i == 0 || sqlText.at(i - 1) != QLatin1Char(':'))) {
             int end = i + 1;
             while (end < n && isNameChar(sqlText.at(end)))
                 ++end;
@@ -117,16 +111,14 @@ void Query::setSql(const QString& sqlText)
     m_values.assign(m_names.size(), QVariant());
 }
 
-QStringList Query::parameterNames() const
-{
+QStringList Query::parameterNames() const {
     QStringList names;
     for (const auto& name : m_names)
         names << name;
     return names;
 }
 
-int Query::parameterIndex(const QString& name) const
-{
+int Query::parameterIndex(const QString& name) const {
     for (size_t i = 0; i < m_names.size(); ++i) {
         if (m_names[i].compare(name, Qt::CaseInsensitive) == 0)
             return static_cast<int>(i);
@@ -134,22 +126,19 @@ int Query::parameterIndex(const QString& name) const
     return -1;
 }
 
-void Query::bind(const QString& name, const QVariant& value)
-{
+void Query::bind(const QString& name, const QVariant& value) {
     const int index = parameterIndex(name);
     if (index < 0)
         throw Error(QStringLiteral("Parâmetro '%1' não encontrado").arg(name));
     m_values[index] = value;
 }
 
-QVariant Query::boundValue(const QString& name) const
-{
+QVariant Query::boundValue(const QString& name) const {
     const int index = parameterIndex(name);
     return index < 0 ? QVariant() : m_values[index];
 }
 
-QVariant Query::toDriverValue(const QVariant& value) const
-{
+QVariant Query::toDriverValue(const QVariant& value) const {
     if (m_connection.dialect() != Dialect::Sqlite || value.isNull())
         return value;
     switch (value.typeId()) {
@@ -164,8 +153,7 @@ QVariant Query::toDriverValue(const QVariant& value) const
     }
 }
 
-QSqlQuery& Query::cursor()
-{
+QSqlQuery& Query::cursor() {
     if (!m_query) {
         m_query = std::make_unique<QSqlQuery>(m_connection.database());
         m_query->setForwardOnly(true);
@@ -173,8 +161,7 @@ QSqlQuery& Query::cursor()
     return *m_query;
 }
 
-void Query::execute()
-{
+void Query::execute() {
     QSqlQuery& q = cursor();
     q.finish();
     if (!q.prepare(m_positionalSql))
@@ -186,8 +173,7 @@ void Query::execute()
         throwSqlError(q.lastError());
 }
 
-void Query::executeBatch(const std::vector<QVariantList>& values)
-{
+void Query::executeBatch(const std::vector<QVariantList>& values) {
     if (values.size() != m_names.size())
         throw Error(QStringLiteral("Quantidade de listas de valores diferente da de parâmetros"));
     QSqlQuery& q = cursor();
@@ -206,36 +192,30 @@ void Query::executeBatch(const std::vector<QVariantList>& values)
         throwSqlError(q.lastError());
 }
 
-bool Query::next()
-{
+bool Query::next() {
     return m_query && m_query->isActive() && m_query->next();
 }
 
-bool Query::isActive() const
-{
+bool Query::isActive() const {
     return m_query && m_query->isActive();
 }
 
-QSqlRecord Query::record() const
-{
+QSqlRecord Query::record() const {
     return m_query ? m_query->record() : QSqlRecord();
 }
 
-QVariant Query::value(int column) const
-{
+QVariant Query::value(int column) const {
     return m_query ? m_query->value(column) : QVariant();
 }
 
-QVariant Query::value(const QString& column) const
-{
+QVariant Query::value(const QString& column) const {
     const int index = m_query ? m_query->record().indexOf(column) : -1;
     if (index < 0)
         throw Error(QStringLiteral("Campo '%1' não encontrado").arg(column));
     return m_query->value(index);
 }
 
-void Query::close()
-{
+void Query::close() {
     if (m_query) {
         m_query->finish();
         m_query.reset();
