@@ -6,20 +6,26 @@ namespace r10::report {
 
 struct TextMeasurer::FontEntry {
     explicit FontEntry(const QFont& font)
-        : metrics(font) {}
+        : metrics(font)
+        , ascentMm(metrics.ascent() * ReportFont::kMmPerUnit)
+        , lineHeightMm(metrics.height() * ReportFont::kMmPerUnit) {}
     QFontMetricsF metrics;
+    qreal ascentMm;
+    qreal lineHeightMm;
     QHash<QString, qreal> widths;
+    // Wrapped texts by width in micrometres and text: a status text recurs on many rows.
+    QHash<QPair<int, QString>, QStringList> wrapped;
 };
 
 TextMeasurer::TextMeasurer() = default;
 TextMeasurer::~TextMeasurer() = default;
 
+size_t qHash(const TextMeasurer::FontKey& key, size_t seed) {
+    return qHashMulti(seed, key.family, key.sizeUnits, key.bold, key.italic);
+}
+
 TextMeasurer::FontEntry& TextMeasurer::entry(const TextStyle& style) {
-    const QString key = QStringLiteral("%1|%2|%3|%4")
-                            .arg(style.family)
-                            .arg(style.sizePt)
-                            .arg(style.bold ? 1 : 0)
-                            .arg(style.italic ? 1 : 0);
+    const FontKey key{style.family, qRound(style.sizePt * ReportFont::kUnitsPerPt), style.bold, style.italic};
     auto it = m_fonts.find(key);
     if (it == m_fonts.end())
         it = m_fonts.insert(key, std::make_shared<FontEntry>(ReportFont::font(style)));
@@ -37,22 +43,26 @@ qreal TextMeasurer::widthMm(const QString& text, const TextStyle& style) {
 }
 
 qreal TextMeasurer::ascentMm(const TextStyle& style) {
-    return entry(style).metrics.ascent() * ReportFont::kMmPerUnit;
+    return entry(style).ascentMm;
 }
 
 qreal TextMeasurer::lineHeightMm(const TextStyle& style) {
-    return entry(style).metrics.height() * ReportFont::kMmPerUnit;
+    return entry(style).lineHeightMm;
 }
 
 QStringList TextMeasurer::breakLines(const QString& text, const TextStyle& style, qreal widthMm, bool wrap) {
-    const QStringList paragraphs = text.split(QLatin1Char('\n'));
     if (!wrap)
-        return paragraphs;
-    const QFontMetricsF& metrics = entry(style).metrics;
+        return text.split(QLatin1Char('\n'));
+    FontEntry& font = entry(style);
+    const QPair<int, QString> key(qRound(widthMm * 1000), text);
+    const auto cached = font.wrapped.constFind(key);
+    if (cached != font.wrapped.constEnd())
+        return *cached;
+    const QFontMetricsF& metrics = font.metrics;
     const qreal limit = widthMm / ReportFont::kMmPerUnit;
     const auto fits = [&](const QString& candidate) { return metrics.horizontalAdvance(candidate) <= limit; };
     QStringList lines;
-    for (const QString& paragraph : paragraphs) {
+    for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
         QString line;
         for (QString word : paragraph.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
             const QString candidate = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
@@ -76,6 +86,7 @@ QStringList TextMeasurer::breakLines(const QString& text, const TextStyle& style
         }
         lines << line;
     }
+    font.wrapped.insert(key, lines);
     return lines;
 }
 

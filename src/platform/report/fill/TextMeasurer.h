@@ -35,11 +35,24 @@ public:
     TextElement layout(const QString& text, const TextStyle& style, const QRectF& rectMm, bool wordWrap,
                        bool autoSize);
 
+    struct FontKey {
+        QString family;
+        int sizeUnits;
+        bool bold;
+        bool italic;
+        bool operator==(const FontKey& other) const {
+            return family == other.family && sizeUnits == other.sizeUnits && bold == other.bold &&
+                   italic == other.italic;
+        }
+    };
+
 private:
     struct FontEntry;
     FontEntry& entry(const TextStyle& style);
 
-    QHash<QString, std::shared_ptr<FontEntry>> m_fonts;
+    QHash<FontKey, std::shared_ptr<FontEntry>> m_fonts;
 };
+
+size_t qHash(const TextMeasurer::FontKey& key, size_t seed = 0);
 
 } // namespace r10::report
