@@ -1,0 +1,208 @@
+// The in-memory table: typed loading from a host database statement, navigation and editing.
+
+#include "hostdb/TestDatabase.h"
+#include "platform/core/Error.h"
+#include "platform/db/ClientDataSet.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+
+#include <QDateTime>
+#include <QTest>
+
+#include <memory>
+
+using r10::db::ClientDataSet;
+using r10::db::Connection;
+using r10::db::ConnectionParams;
+using r10::db::FieldDef;
+using r10::db::FieldType;
+using r10::db::Query;
+using r10::test::TestDatabase;
+
+class ClientDataSetTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void typedLoad_data();
+    void typedLoad();
+    void fieldsFromTheResult();
+    void locate();
+    void appendEditPostCancel();
+    void requiredFieldMustBeFilled();
+    void indexFieldKeepsTheRowsInOrder();
+    void unknownFieldIsAnError();
+    void failingStatementLeavesTheTableClosed();
+
+private:
+    std::unique_ptr<Connection> m_connection;
+};
+
+void ClientDataSetTest::initTestCase() {
+    const QString path = TestDatabase::create(QStringLiteral("client-dataset.db"));
+    m_connection = std::make_unique<Connection>(QStringLiteral("client-dataset"));
+    m_connection->setParam(ConnectionParams::Database, TestDatabase::connectionText(path));
+    m_connection->setParam(ConnectionParams::UserName, TestDatabase::User);
+    m_connection->setParam(ConnectionParams::Password, TestDatabase::Password);
+    m_connection->open();
+    Query insert(*m_connection,
+                 QStringLiteral("INSERT INTO CLAUSULA_IN (CHAVE, NUMERO, CARACTER) VALUES (5, :n, :c)"));
+    insert.executeBatch({{12, 3, 7}, {QStringLiteral("UE"), QStringLiteral("CHN"), QStringLiteral("HLT")}});
+}
+
+void ClientDataSetTest::typedLoad_data() {
+    QTest::addColumn<FieldDef>("field");
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QVariant>("expected");
+
+    QTest::newRow("date-time from ISO text")
+        << FieldDef{QStringLiteral("D"), FieldType::DateTime} << QStringLiteral("'2026-12-07 18:30:05'")
+        << QVariant(QDateTime(QDate(2026, 12, 7), QTime(18, 30, 5)));
+    QTest::newRow("date-time at midnight")
+        << FieldDef{QStringLiteral("D"), FieldType::DateTime} << QStringLiteral("'2026-12-07 00:00:00'")
+        << QVariant(QDateTime(QDate(2026, 12, 7), QTime(0, 0)));
+    QTest::newRow("null date-time") << FieldDef{QStringLiteral("D"), FieldType::DateTime}
+                                    << QStringLiteral("NULL") << QVariant();
+    QTest::newRow("integer from a real column")
+        << FieldDef{QStringLiteral("N"), FieldType::Integer} << QStringLiteral("CAST(12 AS NUMERIC)")
+        << QVariant(qlonglong(12));
+    QTest::newRow("float from text") << FieldDef{QStringLiteral("F"), FieldType::Float}
+                                     << QStringLiteral("'2.5'") << QVariant(2.5);
+    QTest::newRow("text cut at the field size")
+        << FieldDef{QStringLiteral("S"), FieldType::String, 5} << QStringLiteral("'Habilitação'")
+        << QVariant(QStringLiteral("Habil"));
+    QTest::newRow("text of a number") << FieldDef{QStringLiteral("S"), FieldType::String}
+                                      << QStringLiteral("7.5") << QVariant(QStringLiteral("7.5"));
+}
+
+void ClientDataSetTest::typedLoad() {
+    QFETCH(FieldDef, field);
+    QFETCH(QString, expression);
+    QFETCH(QVariant, expected);
+    Query query(*m_connection, QStringLiteral("SELECT %1 AS %2").arg(expression, field.name));
+    ClientDataSet cds(QStringLiteral("cds_Teste"));
+    cds.addField(field);
+    cds.setQuery(&query);
+    cds.open();
+    QCOMPARE(cds.recordCount(), 1);
+    const QVariant actual = cds.value(field.name);
+    QCOMPARE(actual.isNull(), expected.isNull());
+    if (!expected.isNull()) {
+        QCOMPARE(actual.typeId(), expected.typeId());
+        QCOMPARE(actual, expected);
+    }
+}
+
+void ClientDataSetTest::fieldsFromTheResult() {
+    Query query(*m_connection, QStringLiteral("SELECT NUMERO, CARACTER, 1.5 AS METADE FROM CLAUSULA_IN "
+                                              "WHERE CHAVE = 5 ORDER BY NUMERO"));
+    ClientDataSet cds(QStringLiteral("cds_Teste"));
+    cds.setQuery(&query);
+    cds.open();
+    QCOMPARE(cds.fieldCount(), 3);
+    QCOMPARE(cds.fieldByName(QStringLiteral("caracter")).type, FieldType::String);
+    QCOMPARE(cds.fieldByName(QStringLiteral("METADE")).type, FieldType::Float);
+    QCOMPARE(cds.recordCount(), 3);
+    QCOMPARE(cds.text(QStringLiteral("CARACTER")), QStringLiteral("CHN"));
+    QVERIFY(!query.isActive());
+}
+
+void ClientDataSetTest::locate() {
+    Query query(*m_connection,
+                QStringLiteral("SELECT NUMERO, CARACTER FROM CLAUSULA_IN WHERE CHAVE = 5 ORDER BY NUMERO"));
+    ClientDataSet cds(QStringLiteral("cds_Teste"));
+    cds.setQuery(&query);
+    cds.open();
+    QVERIFY(cds.locate(QStringLiteral("caracter"), QStringLiteral("UE")));
+    QCOMPARE(cds.recNo(), 2);
+    QVERIFY(cds.locate(QStringLiteral("NUMERO"), QStringLiteral("7"))); // converted to the field's type
+    QCOMPARE(cds.text(QStringLiteral("CARACTER")), QStringLiteral("HLT"));
+    QVERIFY(!cds.locate(QStringLiteral("CARACTER"), QStringLiteral("ue")));
+    QCOMPARE(cds.recNo(), 1);
+}
+
+void ClientDataSetTest::appendEditPostCancel() {
+    ClientDataSet cds(QStringLiteral("CDS_TotalGeral"));
+    cds.addField({QStringLiteral("status"), FieldType::String, 100});
+    cds.addField({QStringLiteral("quantidade"), FieldType::Float});
+    cds.open();
+    QVERIFY(cds.isEmpty());
+
+    cds.append();
+    cds.setValue(QStringLiteral("status"), QStringLiteral("UE, CHN"));
+    cds.setValue(QStringLiteral("quantidade"), 3);
+    QCOMPARE(cds.recordCount(), 0); // not before post
+    cds.post();
+    QCOMPARE(cds.recordCount(), 1);
+
+    cds.edit();
+    cds.setValue(QStringLiteral("quantidade"), cds.value(QStringLiteral("quantidade")).toDouble() + 2);
+    cds.post();
+    QCOMPARE(cds.value(QStringLiteral("quantidade")), QVariant(5.0));
+
+    cds.append();
+    cds.setValue(QStringLiteral("status"), QStringLiteral("descartado"));
+    cds.cancel();
+    QCOMPARE(cds.recordCount(), 1);
+    QCOMPARE(cds.text(QStringLiteral("status")), QStringLiteral("UE, CHN"));
+
+    cds.edit();
+    cds.setValue(QStringLiteral("quantidade"), 99);
+    cds.cancel();
+    QCOMPARE(cds.value(QStringLiteral("quantidade")), QVariant(5.0));
+}
+
+void ClientDataSetTest::requiredFieldMustBeFilled() {
+    ClientDataSet cds(QStringLiteral("cds_Teste"));
+    FieldDef field{QStringLiteral("descricao"), FieldType::String, 88};
+    field.required = true;
+    cds.addField(field);
+    cds.open();
+    cds.append();
+    QVERIFY_THROWS_EXCEPTION(r10::Error, cds.post());
+    cds.cancel();
+    QVERIFY(cds.isEmpty());
+}
+
+void ClientDataSetTest::indexFieldKeepsTheRowsInOrder() {
+    ClientDataSet cds(QStringLiteral("CDS_LegendaGeral"));
+    cds.addField({QStringLiteral("descricao"), FieldType::String, 88});
+    cds.addField({QStringLiteral("ph"), FieldType::String, 39});
+    cds.setIndexFieldName(QStringLiteral("DESCRICAO"));
+    cds.open();
+    for (const QString& text : {QStringLiteral("UE"), QStringLiteral("CHN"), QStringLiteral("HLT")}) {
+        cds.append();
+        cds.setValue(QStringLiteral("descricao"), text);
+        cds.post();
+        QCOMPARE(cds.text(QStringLiteral("descricao")), text); // the posted row stays current
+    }
+    QStringList order;
+    for (cds.first(); !cds.eof(); cds.next())
+        order << cds.text(QStringLiteral("descricao"));
+    QCOMPARE(order, (QStringList{QStringLiteral("CHN"), QStringLiteral("HLT"), QStringLiteral("UE")}));
+}
+
+void ClientDataSetTest::unknownFieldIsAnError() {
+    ClientDataSet cds(QStringLiteral("cds_Teste"));
+    cds.addField({QStringLiteral("status"), FieldType::String});
+    cds.open();
+    try {
+        cds.value(QStringLiteral("situacao"));
+        QFAIL("an unknown field must be refused");
+    } catch (const r10::Error& error) {
+        QCOMPARE(error.message(), QStringLiteral("cds_Teste: Campo 'situacao' não encontrado"));
+    }
+    QVERIFY_THROWS_EXCEPTION(r10::Error, cds.locate(QStringLiteral("situacao"), 1));
+    QVERIFY_THROWS_EXCEPTION(r10::Error, cds.setIndexFieldName(QStringLiteral("situacao")));
+}
+
+void ClientDataSetTest::failingStatementLeavesTheTableClosed() {
+    Query query(*m_connection, QStringLiteral("SELECT * FROM TABELA_QUE_NAO_EXISTE"));
+    ClientDataSet cds(QStringLiteral("cds_Teste"));
+    cds.setQuery(&query);
+    QVERIFY_THROWS_EXCEPTION(r10::DatabaseError, cds.open());
+    QVERIFY(!cds.isActive());
+}
+
+QTEST_GUILESS_MAIN(ClientDataSetTest)
+#include "tst_clientdataset.moc"

@@ -1,0 +1,140 @@
+// Opening, reopening and failing to open a Connection.
+
+#include "hostdb/TestDatabase.h"
+#include "platform/core/Error.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QTest>
+
+using r10::db::Connection;
+using r10::db::ConnectionParams;
+using r10::db::Query;
+using r10::test::TestDatabase;
+
+class ConnectionTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void changedParameterReconnectsAndRunsTheAfterConnectStepAgain();
+    void afterConnectFailureLeavesTheConnectionOpen();
+    void closingClosesTheOpenCursors();
+    void missingDatabaseFile_data();
+    void missingDatabaseFile();
+    void oracleWithoutItsDriver();
+
+private:
+    void connectToTestFile(Connection& connection) const;
+    QString m_path;
+};
+
+void ConnectionTest::initTestCase() {
+    m_path = TestDatabase::create(QStringLiteral("connection.db"));
+}
+
+void ConnectionTest::connectToTestFile(Connection& connection) const {
+    connection.setParam(ConnectionParams::Database, TestDatabase::connectionText(m_path));
+    connection.setParam(ConnectionParams::UserName, TestDatabase::User);
+    connection.setParam(ConnectionParams::Password, TestDatabase::Password);
+}
+
+void ConnectionTest::changedParameterReconnectsAndRunsTheAfterConnectStepAgain() {
+    Connection connection(QStringLiteral("reconnect"));
+    connectToTestFile(connection);
+    connection.setParam(QStringLiteral("DEFAULT COMPANY"), QStringLiteral("1"));
+    QStringList companies;
+    connection.setAfterConnect([&](Connection& c) {
+        companies << c.param(QStringLiteral("default company"));
+        Query setCompany(c, QStringLiteral("SELECT SET_EMPRESA(:empresa)"));
+        setCompany.bind(QStringLiteral("empresa"), c.param(QStringLiteral("DEFAULT COMPANY")).toDouble());
+        setCompany.execute();
+    });
+    const auto company = [&] {
+        Query query(connection, QStringLiteral("SELECT GET_EMPRESA()"));
+        query.execute();
+        return query.next() ? query.value(0).toInt() : -1;
+    };
+
+    connection.open();
+    QCOMPARE(company(), 1);
+    connection.setParam(QStringLiteral("Default Company"), QStringLiteral("1")); // same value: stays open
+    QVERIFY(connection.isOpen());
+    QCOMPARE(companies.size(), 1);
+
+    connection.setParam(QStringLiteral("DEFAULT COMPANY"), QStringLiteral("2"));
+    QVERIFY(!connection.isOpen());
+    connection.open();
+    QCOMPARE(companies, (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+    QCOMPARE(company(), 2);
+}
+
+void ConnectionTest::afterConnectFailureLeavesTheConnectionOpen() {
+    Connection connection(QStringLiteral("after-connect-failure"));
+    connectToTestFile(connection);
+    connection.setAfterConnect([](Connection& c) {
+        Query role(c, QStringLiteral("SELECT ENABLE_ROLE('VORNA_USER', 'errada')"));
+        role.execute();
+    });
+    QVERIFY_THROWS_EXCEPTION(r10::DatabaseError, connection.open());
+    QVERIFY(connection.isOpen());
+    Query query(connection, QStringLiteral("SELECT 1"));
+    query.execute();
+    QVERIFY(query.next());
+}
+
+void ConnectionTest::closingClosesTheOpenCursors() {
+    Connection connection(QStringLiteral("cursors"));
+    connectToTestFile(connection);
+    connection.open();
+    Query query(connection, QStringLiteral("SELECT 1 UNION ALL SELECT 2"));
+    query.execute();
+    QVERIFY(query.next());
+    connection.close();
+    QVERIFY(!query.isActive());
+    QVERIFY(!query.next());
+    QVERIFY_THROWS_EXCEPTION(r10::DatabaseError, query.execute());
+}
+
+void ConnectionTest::missingDatabaseFile_data() {
+    QTest::addColumn<QString>("path");
+    QTest::newRow("no path") << QString();
+    QTest::newRow("no such file") << TestDatabase::freshPath(QStringLiteral("nao-existe.db"));
+    QTest::newRow("a folder") << QFileInfo(m_path).absolutePath();
+}
+
+void ConnectionTest::missingDatabaseFile() {
+    QFETCH(QString, path);
+    Connection connection(QStringLiteral("missing"));
+    connectToTestFile(connection);
+    connection.setParam(ConnectionParams::Database, TestDatabase::connectionText(path));
+    try {
+        connection.open();
+        QFAIL("a missing file must be refused");
+    } catch (const r10::DatabaseError& error) {
+        QCOMPARE(error.message(), QStringLiteral("Banco de dados não encontrado: \"%1\"").arg(path));
+    }
+    QVERIFY(!connection.isOpen());
+    QVERIFY(!QFileInfo::exists(path) || QFileInfo(path).isDir()); // nothing created on the way
+}
+
+void ConnectionTest::oracleWithoutItsDriver() {
+    if (QSqlDatabase::isDriverAvailable(QStringLiteral("QOCI")))
+        QSKIP("Qt's Oracle driver is installed here");
+    Connection connection(QStringLiteral("oracle"));
+    connection.setParam(ConnectionParams::Database, QStringLiteral("ORCL"));
+    connection.setParam(ConnectionParams::UserName, QStringLiteral("vorna"));
+    try {
+        connection.open();
+        QFAIL("the Oracle connection cannot open without its driver");
+    } catch (const r10::DatabaseError& error) {
+        QVERIFY2(error.message().contains(QStringLiteral("QOCI")), qPrintable(error.message()));
+        QVERIFY2(error.message().contains(QStringLiteral("\"ORCL\"")), qPrintable(error.message()));
+    }
+    QVERIFY(!connection.isOpen());
+}
+
+QTEST_GUILESS_MAIN(ConnectionTest)
+#include "tst_connection.moc"
