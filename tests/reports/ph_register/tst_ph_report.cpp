@@ -1,0 +1,594 @@
+// The pH register report on a real embedded host database: its pages as the page model holds them
+// (pinned locale pt_BR, time zone and print time), the band computations, and the statements one
+// generation costs.
+
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/report/export/JsonExporter.h"
+#include "platform/report/page/Document.h"
+#include "reports/ph_register/AnomaliasText.h"
+#include "reports/ph_register/PhRegisterReport.h"
+#include "reports/ph_register/ReportFilter.h"
+#include "support/Fixture.h"
+
+#include <QTest>
+
+#include <optional>
+
+using r10::db::ClientDataSet;
+using r10::ph::AnomaliasText;
+using r10::ph::PhRegisterReport;
+using r10::ph::ReportFilter;
+using r10::report::BoxElement;
+using r10::report::Document;
+using r10::report::Element;
+using r10::report::Page;
+using r10::report::TextElement;
+using r10::test::Fixture;
+
+namespace {
+
+const QDate Day(2026, 12, 14);
+const QDateTime PrintTime(QDate(2026, 12, 15), QTime(7, 30));
+
+// Reading the page model -----------------------------------------------------------------------------
+
+template <typename T> std::vector<const T*> elements(const Page& page, const QString& object) {
+    std::vector<const T*> found;
+    for (const Element& element : page.elements) {
+        const auto* typed = std::get_if<T>(&element);
+        if (typed && typed->object == object)
+            found.push_back(typed);
+    }
+    return found;
+}
+
+QStringList texts(const Page& page, const QString& object) {
+    QStringList result;
+    for (const TextElement* text : elements<TextElement>(page, object))
+        result << text->text;
+    return result;
+}
+
+QStringList texts(const Document& document, const QString& object) {
+    QStringList result;
+    for (const Page& page : document.pages)
+        result << texts(page, object);
+    return result;
+}
+
+// Numbers of the pages (1-based) on which an object prints.
+QList<int> pagesOf(const Document& document, const QString& object) {
+    QList<int> pages;
+    for (const Page& page : document.pages) {
+        for (const Element& element : page.elements) {
+            if (r10::report::elementObject(element) == object) {
+                pages << page.number;
+                break;
+            }
+        }
+    }
+    return pages;
+}
+
+QList<qreal> tops(const Page& page, const QString& object) {
+    QList<qreal> result;
+    for (const Element& element : page.elements) {
+        if (r10::report::elementObject(element) == object)
+            result << r10::report::elementRectMm(element).top();
+    }
+    return result;
+}
+
+// The scenario ---------------------------------------------------------------------------------------
+
+// Company 1 (the session's) with one slaughter line and the qualification UE; chambers, lots and
+// animals are added per test. Every half conforms to UE unless the test says otherwise.
+struct Plant {
+    Fixture f;
+    qint64 co = f.company(1);
+    qint64 line = f.line(co, QStringLiteral("Linha Bovinos"));
+    qint64 ue = f.qualification(QStringLiteral("UE"));
+    qint64 lot = f.lot(co, 12, ue, Day);
+    qint64 nextSequence = 1;
+    std::optional<PhRegisterReport> report;
+
+    qint64 opening(qint64 code, const QString& name, int maturacao = 0) {
+        return f.opening(f.chamber(code, name), line, Day, maturacao);
+    }
+
+    // An animal of the lot with both halves in the opening.
+    qint64 animal(qint64 opening, double ph = 5.8, qint64 ofLot = 0) {
+        const qint64 animal = f.animal(ofLot ? ofLot : lot, nextSequence++);
+        f.conformsTo(animal, Fixture::HalfA, ue);
+        f.conformsTo(animal, Fixture::HalfB, ue);
+        f.half(opening, animal, 1, ph);
+        f.half(opening, animal, 2, ph);
+        return animal;
+    }
+
+    void animals(qint64 opening, int count) {
+        for (int i = 0; i < count; ++i)
+            animal(opening);
+    }
+
+    Document generate(bool imprimiDataEmissao = false) {
+        ReportFilter filter;
+        filter.lineId = line;
+        filter.slaughterDate = Day;
+        filter.ImprimiDataEmissao = imprimiDataEmissao;
+        if (!report)
+            report.emplace(f.connection());
+        report->open(filter);
+        return report->generate(options());
+    }
+
+    static r10::report::ReportFiller::Options options() {
+        r10::report::ReportFiller::Options options;
+        options.printTime = PrintTime;
+        return options;
+    }
+};
+
+QStringList column(ClientDataSet& table, const QString& field) {
+    QStringList values;
+    for (table.first(); !table.eof(); table.next())
+        values << table.text(field);
+    return values;
+}
+
+} // namespace
+
+class tst_PhReport : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Computations.
+    void splitAnomalias_data();
+    void splitAnomalias();
+    void overlongSelectionText();
+    void grandTotalsOverChambers();
+    void generalLegend();
+    void generalLegendFirstPhTextWins();
+    void disqualificationReasons();
+    void noReasonsHidesTheirTable();
+    void conformeParaCell();
+    void emissionDate_data();
+    void emissionDate();
+    void secondGenerationSameFigures();
+    void statementsDoNotGrowWithHalves();
+
+    // Pages.
+    void handlerOrder();
+    void filterEcho();
+    void numberFormats_data();
+    void numberFormats();
+    void chamberRunsOverPages();
+    void chambersNeverSharePage();
+    void reasonsFollowGrandTotals();
+    void lotGridGrowsHeader();
+    void wrappedStatusGrowsRegionOnly();
+};
+
+// Computations ---------------------------------------------------------------------------------------
+
+void tst_PhReport::splitAnomalias_data() {
+    QTest::addColumn<QString>("anomalias");
+    QTest::addColumn<QStringList>("items");
+    QTest::newRow("two codes") << QStringLiteral("3,7") << QStringList{QStringLiteral("3"), QStringLiteral("7")};
+    QTest::newRow("blank after comma") << QStringLiteral("3, 7") << QStringList{QStringLiteral("3"), QStringLiteral("7")};
+    QTest::newRow("blanks around items") << QStringLiteral("  3 ,\t7  ")
+                                         << QStringList{QStringLiteral("3"), QStringLiteral("7")};
+    QTest::newRow("two commas: empty item") << QStringLiteral("3,,7")
+                                            << QStringList{QStringLiteral("3"), QString(), QStringLiteral("7")};
+    QTest::newRow("comma at the end") << QStringLiteral("3,") << QStringList{QStringLiteral("3"), QString()};
+    QTest::newRow("comma then blanks at the end") << QStringLiteral("3, ") << QStringList{QStringLiteral("3")};
+    QTest::newRow("comma at the start") << QStringLiteral(",3") << QStringList{QString(), QStringLiteral("3")};
+    QTest::newRow("blank inside ends the item") << QStringLiteral("3 7,9")
+                                                << QStringList{QStringLiteral("3"), QStringLiteral("7"),
+                                                               QStringLiteral("9")};
+    QTest::newRow("quoted item") << QStringLiteral("\"3 7\",9") << QStringList{QStringLiteral("3 7"), QStringLiteral("9")};
+    QTest::newRow("quoted with comma and doubled quote")
+        << QStringLiteral("\"a,\"\"b\"\"\"") << QStringList{QStringLiteral("a,\"b\"")};
+    QTest::newRow("unclosed quote runs to the end") << QStringLiteral("\"3,7") << QStringList{QStringLiteral("3,7")};
+    QTest::newRow("only blanks") << QStringLiteral(" \t ") << QStringList{};
+    QTest::newRow("empty") << QString() << QStringList{};
+}
+
+void tst_PhReport::splitAnomalias() {
+    QFETCH(QString, anomalias);
+    QFETCH(QStringList, items);
+    QCOMPARE(AnomaliasText::split(anomalias), items);
+}
+
+void tst_PhReport::overlongSelectionText() {
+    Plant p;
+    PhRegisterReport report(p.f.connection());
+    QVERIFY_THROWS_EXCEPTION(r10::Error,
+                             report.AddClausulaInQtde(6, QString(PhRegisterReport::CaracterWidth + 1, QLatin1Char('9')), 1));
+    report.AddClausulaInQtde(6, QString(PhRegisterReport::CaracterWidth, QLatin1Char('9')), 1);
+}
+
+void tst_PhReport::grandTotalsOverChambers() {
+    Plant p;
+    // The same status in three chambers with 10, 4 and 6 half carcasses.
+    p.animals(p.opening(1, QStringLiteral("Câmara A")), 5);
+    p.animals(p.opening(2, QStringLiteral("Câmara B")), 2);
+    p.animals(p.opening(3, QStringLiteral("Câmara C")), 3);
+
+    const Document document = p.generate();
+
+    QCOMPARE(texts(document, QStringLiteral("ppDBText4")),
+             (QStringList{QStringLiteral("10"), QStringLiteral("4"), QStringLiteral("6")}));
+    QCOMPARE(texts(document, QStringLiteral("ppDBText32")), QStringList{QStringLiteral("UE")});
+    QCOMPARE(texts(document, QStringLiteral("ppDBText31")), QStringList{QStringLiteral("20")});
+    QCOMPARE(texts(document, QStringLiteral("ppLblTotalGeral")), QStringList{QStringLiteral("20")});
+    QCOMPARE(p.report->FTotalGeral(), 20.0);
+}
+
+void tst_PhReport::generalLegend() {
+    Plant p;
+    p.animals(p.opening(1, QStringLiteral("Câmara A"), 1), 1);
+    p.animals(p.opening(2, QStringLiteral("Câmara B"), 0), 1);
+    p.animals(p.opening(3, QStringLiteral("Câmara C"), 1), 1);
+
+    const Document document = p.generate();
+
+    // One row per description and maturation, in description order, whatever the chamber order.
+    QCOMPARE(texts(document, QStringLiteral("ppDBText34")),
+             (QStringList{QStringLiteral("UE - Habilitação UE com Maturação"),
+                          QStringLiteral("UE - Habilitação UE sem Maturação")}));
+    QCOMPARE(texts(document, QStringLiteral("ppDBText35")),
+             (QStringList{QStringLiteral(">= 5,50 E <= 6,00"), QStringLiteral(">= 5,50 E <= 5,80")}));
+    // Each chamber legend heads its pH column with its own DESCRICAO_PH.
+    QCOMPARE(texts(document, QStringLiteral("ppDBText16")),
+             (QStringList{QStringLiteral("pH Aceito Maturacao"), QStringLiteral("pH Aceito"),
+                          QStringLiteral("pH Aceito Maturacao")}));
+}
+
+void tst_PhReport::generalLegendFirstPhTextWins() {
+    Plant p;
+    // Two qualifications with the same acronym and description but different ranges: the same key.
+    const qint64 other = p.f.qualification(QStringLiteral("UE"));
+    p.f.qualificationLimits(other, 5.6, 5.9, 5.6, 6.1);
+    const qint64 otherLot = p.f.lot(p.co, 13, other, Day);
+    p.animal(p.opening(1, QStringLiteral("Câmara A")));
+    const qint64 second = p.opening(2, QStringLiteral("Câmara B"));
+    p.f.half(second, p.f.animal(otherLot, 99), 1, 5.7);
+
+    const Document document = p.generate();
+
+    QCOMPARE(texts(document, QStringLiteral("ppDBText14")),
+             (QStringList{QStringLiteral(">= 5,50 E <= 5,80"), QStringLiteral(">= 5,60 E <= 5,90")}));
+    QCOMPARE(texts(document, QStringLiteral("ppDBText35")), QStringList{QStringLiteral(">= 5,50 E <= 5,80")});
+}
+
+void tst_PhReport::disqualificationReasons() {
+    Plant p;
+    p.f.reason(3, QStringLiteral("Contusão"));
+    p.f.reason(7, QStringLiteral("pH fora da faixa"));
+    const qint64 a = p.opening(1, QStringLiteral("Câmara A"));
+    const qint64 b = p.opening(2, QStringLiteral("Câmara B"));
+    const qint64 first = p.animal(a);
+    p.f.anomaly(first, Fixture::HalfA, 3);
+    p.f.anomaly(first, Fixture::HalfA, 7);
+    p.f.anomaly(p.animal(b), Fixture::HalfB, 7);
+    p.f.anomaly(p.animal(b), Fixture::HalfA, 99); // no such reason: counted nowhere
+
+    const Document document = p.generate();
+
+    // Results kept for the whole carcass: both halves of an animal carry its codes.
+    QCOMPARE(texts(document, QStringLiteral("ppDBText30")), (QStringList{QStringLiteral("3"), QStringLiteral("7")}));
+    QCOMPARE(texts(document, QStringLiteral("ppDBText29")),
+             (QStringList{QStringLiteral("Contusão"), QStringLiteral("pH fora da faixa")}));
+    QCOMPARE(texts(document, QStringLiteral("ppDBText28")), (QStringList{QStringLiteral("2"), QStringLiteral("4")}));
+    QCOMPARE(texts(document, QStringLiteral("ppDBCalc2")), QStringList{QStringLiteral("6")});
+}
+
+void tst_PhReport::noReasonsHidesTheirTable() {
+    Plant p;
+    p.f.reason(3, QStringLiteral("Contusão"));
+    const qint64 a = p.opening(1, QStringLiteral("Câmara A"));
+    p.f.anomaly(p.animal(a), Fixture::HalfA, 3);
+    QVERIFY(!texts(p.generate(), QStringLiteral("ppLabel33")).isEmpty());
+
+    // The same window, a day without chambers: the reasons of the earlier report must not show.
+    ReportFilter filter;
+    filter.lineId = p.line;
+    filter.slaughterDate = Day.addDays(1);
+    p.report->open(filter);
+    const Document empty = p.report->generate(Plant::options());
+
+    QCOMPARE(empty.pageCount(), 2);
+    QVERIFY(texts(empty, QStringLiteral("ppLabel33")).isEmpty());
+    QVERIFY(texts(empty, QStringLiteral("ppDBText30")).isEmpty());
+    QCOMPARE(texts(empty, QStringLiteral("ppLblTotalGeral")), QStringList{QStringLiteral("0")});
+}
+
+void tst_PhReport::conformeParaCell() {
+    Plant p;
+    const qint64 op = p.opening(1, QStringLiteral("Câmara A"));
+    p.animal(op, 5.8);
+    p.f.anomaly(p.animal(op, 6.4), Fixture::HalfA, 3);
+
+    const Page& page = p.generate().pages.at(0);
+
+    const auto cells = elements<BoxElement>(page, QStringLiteral("ppShape18"));
+    const auto statuses = elements<TextElement>(page, QStringLiteral("ppDBText24"));
+    QCOMPARE(cells.size(), size_t(4));
+    QCOMPARE(statuses.size(), size_t(4));
+    const QList<QColor> fills{cells[0]->fill.value(), cells[1]->fill.value(), cells[2]->fill.value(),
+                              cells[3]->fill.value()};
+    QCOMPARE(fills, (QList<QColor>{Qt::white, Qt::white, Qt::red, Qt::red}));
+    const QList<QColor> colours{statuses[0]->style.color, statuses[1]->style.color, statuses[2]->style.color,
+                                statuses[3]->style.color};
+    QCOMPARE(colours, (QList<QColor>{Qt::black, Qt::black, Qt::white, Qt::white}));
+    QCOMPARE(texts(page, QStringLiteral("ppDBText11")), (QStringList{QStringLiteral("3"), QStringLiteral("3")}));
+}
+
+void tst_PhReport::emissionDate_data() {
+    QTest::addColumn<bool>("imprimir");
+    QTest::newRow("printed") << true;
+    QTest::newRow("hidden") << false;
+}
+
+void tst_PhReport::emissionDate() {
+    QFETCH(bool, imprimir);
+    Plant p;
+    p.animals(p.opening(1, QStringLiteral("Câmara A")), 1);
+
+    const Document document = p.generate(imprimir);
+
+    QCOMPARE(document.pageCount(), 2);
+    const QStringList expectedDates = imprimir ? QStringList{QStringLiteral("15/12/2026"), QStringLiteral("15/12/2026")}
+                                               : QStringList{};
+    QCOMPARE(texts(document, QStringLiteral("ppSystemVariable1")), expectedDates);
+    QCOMPARE(texts(document, QStringLiteral("ppLabel7")).size(), imprimir ? 2 : 0);
+    QCOMPARE(texts(document, QStringLiteral("ppSystemVariable2")),
+             (QStringList{QStringLiteral("Página 1 de 2"), QStringLiteral("Página 2 de 2")}));
+}
+
+void tst_PhReport::secondGenerationSameFigures() {
+    Plant p;
+    p.f.reason(3, QStringLiteral("Contusão"));
+    p.f.anomaly(p.animal(p.opening(1, QStringLiteral("Câmara A"))), Fixture::HalfA, 3);
+    p.animals(p.opening(2, QStringLiteral("Câmara B"), 1), 3);
+
+    const QByteArray preview = r10::report::JsonExporter::toJson(p.generate());
+    const QByteArray print = r10::report::JsonExporter::toJson(p.report->generate(Plant::options()));
+
+    QCOMPARE(print, preview);
+    QCOMPARE(p.report->FTotalGeral(), 8.0);
+    QCOMPARE(column(p.report->CDS_TotalGeral(), QStringLiteral("quantidade")), QStringList{QStringLiteral("8")});
+}
+
+void tst_PhReport::statementsDoNotGrowWithHalves() {
+    // The same chambers and openings, with few or many half carcasses and anomaly codes.
+    const auto run = [](int animalsPerOpening, quint64& statements, int& pages, int& codes) {
+        Plant p;
+        p.f.reason(3, QStringLiteral("Contusão"));
+        p.f.reason(7, QStringLiteral("pH fora da faixa"));
+        const qint64 a = p.opening(1, QStringLiteral("Câmara A"));
+        const qint64 b = p.opening(2, QStringLiteral("Câmara B"));
+        for (qint64 op : {a, b}) {
+            for (int i = 0; i < animalsPerOpening; ++i) {
+                const qint64 animal = p.animal(op);
+                p.f.anomaly(animal, Fixture::HalfA, 3);
+                p.f.anomaly(animal, Fixture::HalfB, 7);
+            }
+        }
+        p.report.emplace(p.f.connection());
+        ReportFilter filter;
+        filter.lineId = p.line;
+        filter.slaughterDate = Day;
+        p.report->open(filter);
+        const quint64 before = p.f.connection().statementsExecuted();
+        const Document document = p.report->generate(Plant::options());
+        statements = p.f.connection().statementsExecuted() - before;
+        pages = document.pageCount();
+        const QStringList counts = texts(document, QStringLiteral("ppDBCalc2"));
+        codes = counts.isEmpty() ? 0 : counts.first().toInt();
+    };
+    quint64 few = 0, many = 0;
+    int fewPages = 0, manyPages = 0, fewCodes = 0, manyCodes = 0;
+    run(1, few, fewPages, fewCodes);
+    run(12, many, manyPages, manyCodes);
+
+    QCOMPARE(manyPages, fewPages);
+    QCOMPARE(many, few);
+    // Every code of every half still counts: 2 codes x 2 halves per animal.
+    QCOMPARE(fewCodes, 2 * 2 * 2);
+    QCOMPARE(manyCodes, 12 * 2 * 2 * 2);
+}
+
+// Pages ----------------------------------------------------------------------------------------------
+
+void tst_PhReport::handlerOrder() {
+    Plant p;
+    p.animals(p.opening(1, QStringLiteral("Câmara A")), 1);
+
+    p.generate();
+
+    QCOMPARE(p.report->eventLog(),
+             (QStringList{
+                 QStringLiteral("ppRelatorioBeforePrint"), QStringLiteral("ppHeaderBand1BeforePrint"),
+                 QStringLiteral("ppGroupHeaderBand1BeforePrint"), QStringLiteral("ppDetailBand1BeforePrint"),
+                 QStringLiteral("ppDetailBand5BeforePrint"), QStringLiteral("ppDetailBand5BeforePrint"),
+                 QStringLiteral("ppDBText1Print"), QStringLiteral("ppSummaryBand2BeforePrint"),
+                 QStringLiteral("ppDBText13Print"), QStringLiteral("ppSummaryBand1BeforePrint"),
+                 QStringLiteral("ppTitleBand4BeforePrint"), QStringLiteral("ppSummaryBand4BeforePrint"),
+                 QStringLiteral("ppTitleBand5BeforePrint"), QStringLiteral("ppHeaderBand1BeforePrint")}));
+}
+
+void tst_PhReport::filterEcho() {
+    Plant p;
+    p.animals(p.opening(5, QStringLiteral("Câmara A")), 1);
+    ReportFilter filter;
+    filter.lineId = p.line;
+    filter.slaughterDate = Day;
+    filter.situation = ReportFilter::Conforme;
+    filter.chambers = {5, 6};
+    filter.lots = {12};
+    p.report.emplace(p.f.connection());
+    p.report->open(filter);
+
+    const Page& page = p.report->generate(Plant::options()).pages.at(0);
+
+    QCOMPARE(texts(page, QStringLiteral("ppLblCamara")), QStringList{QStringLiteral("5, 6")});
+    QCOMPARE(texts(page, QStringLiteral("ppLblLote")), QStringList{QStringLiteral("12")});
+    QCOMPARE(texts(page, QStringLiteral("ppLblProcedencia")), QStringList{QStringLiteral("<Todas>")});
+    QCOMPARE(texts(page, QStringLiteral("ppDBText15")), QStringList{QStringLiteral("Conforme")});
+    QCOMPARE(texts(page, QStringLiteral("ppDBText10")), QStringList{QStringLiteral("14/12/2026")});
+    QCOMPARE(texts(page, QStringLiteral("ppDBText2")), QStringList{QStringLiteral("14/12/2026 20:00:00")});
+    QCOMPARE(texts(page, QStringLiteral("ppDBText3")), QStringList{QStringLiteral("15/12/2026 08:30:00")});
+    QCOMPARE(texts(page, QStringLiteral("ppDBText7")), QStringList{QStringLiteral("12:30")});
+    QCOMPARE(texts(page, QStringLiteral("ppDBText12")), QStringList{QStringLiteral("TESTE")});
+    QCOMPARE(texts(page, QStringLiteral("ppLabel17")), QStringList{QStringLiteral("R10 - Qualidade")});
+    // The SIF text keeps its right edge whatever its length.
+    const auto sif = elements<TextElement>(page, QStringLiteral("ppDBText21"));
+    QCOMPARE(sif.size(), size_t(1));
+    QCOMPARE(sif[0]->text, QStringLiteral("Serviço de Inspeção Federal - 4321 - Unidade Teste"));
+    QCOMPARE(qRound(sif[0]->rectMm.right() * 1000), qRound((6.35 + 271.463) * 1000));
+}
+
+void tst_PhReport::numberFormats_data() {
+    QTest::addColumn<double>("ph");
+    QTest::addColumn<QString>("printed");
+    QTest::newRow("two decimals") << 5.8 << QStringLiteral("5,80");
+    QTest::newRow("negative") << -5.8 << QStringLiteral("-5,80");
+    QTest::newRow("half away from zero") << 6.125 << QStringLiteral("6,13");
+    QTest::newRow("thousands") << 1234.5 << QStringLiteral("1.234,50");
+}
+
+void tst_PhReport::numberFormats() {
+    QFETCH(double, ph);
+    QFETCH(QString, printed);
+    Plant p;
+    const qint64 zeroLot = p.f.lot(p.co, 0, p.ue, Day);
+    p.animal(p.opening(1, QStringLiteral("Câmara A")), ph, zeroLot);
+
+    const Page& page = p.generate().pages.at(0);
+
+    QCOMPARE(texts(page, QStringLiteral("ppDBText25")), (QStringList{printed, printed}));
+    // Lot 0 is blank in the lot grid, plain in the table.
+    QCOMPARE(texts(page, QStringLiteral("ppDBText18")), QStringList{});
+    QCOMPARE(texts(page, QStringLiteral("ppDBText27")), (QStringList{QStringLiteral("0"), QStringLiteral("0")}));
+    QCOMPARE(texts(page, QStringLiteral("ppDBText17")), QStringList{QStringLiteral("1")});
+}
+
+void tst_PhReport::chamberRunsOverPages() {
+    Plant p;
+    // 150 animals: 300 half carcasses, far more than the two columns of a page hold.
+    p.animals(p.opening(1, QStringLiteral("Câmara A")), 150);
+
+    const Document document = p.generate();
+
+    QVERIFY(document.pageCount() >= 4);
+    QCOMPARE(texts(document, QStringLiteral("ppDBText9")).size(), 300);
+    const int chamberPages = document.pageCount() - 1;
+    for (int i = 0; i < chamberPages; ++i) {
+        const Page& page = document.pages.at(static_cast<size_t>(i));
+        QCOMPARE(texts(page, QStringLiteral("ppDBText8")), QStringList{QStringLiteral("1 - Câmara A")});
+        // Column headings at the top of each column; the chamber header above them.
+        const QList<qreal> headings = tops(page, QStringLiteral("ppShape17"));
+        QVERIFY(!headings.isEmpty());
+        QVERIFY(headings.first() > tops(page, QStringLiteral("ppShape5")).first());
+        if (i + 1 < chamberPages)
+            QCOMPARE(headings.size(), 2);
+        for (qreal row : tops(page, QStringLiteral("ppShape21")))
+            QVERIFY(row + 3.175 <= 210.0 - 6.35 - 22.49 + 0.001);
+    }
+    QCOMPARE(pagesOf(document, QStringLiteral("ppLabel1")), QList<int>{chamberPages});
+}
+
+void tst_PhReport::chambersNeverSharePage() {
+    Plant p;
+    p.animals(p.opening(1, QStringLiteral("Câmara A")), 1);
+    p.animals(p.opening(2, QStringLiteral("Câmara B")), 1);
+
+    const Document document = p.generate();
+
+    QCOMPARE(document.pageCount(), 3);
+    QCOMPARE(texts(document.pages.at(0), QStringLiteral("ppDBText8")), QStringList{QStringLiteral("1 - Câmara A")});
+    QCOMPARE(texts(document.pages.at(1), QStringLiteral("ppDBText8")), QStringList{QStringLiteral("2 - Câmara B")});
+    // The summary starts on a page of its own, under the page header.
+    QCOMPARE(pagesOf(document, QStringLiteral("ppLabel41")), QList<int>{3});
+    QCOMPARE(pagesOf(document, QStringLiteral("ppShape5")), (QList<int>{1, 2}));
+    QCOMPARE(tops(document.pages.at(2), QStringLiteral("ppShape37")), QList<qreal>{6.35 + 47.625 + 0.265});
+}
+
+void tst_PhReport::reasonsFollowGrandTotals() {
+    Plant p;
+    p.f.reason(3, QStringLiteral("Contusão"));
+    const qint64 other = p.f.qualification(QStringLiteral("BR"));
+    const qint64 otherLot = p.f.lot(p.co, 13, other, Day);
+    p.f.anomaly(p.animal(p.opening(1, QStringLiteral("Câmara A"))), Fixture::HalfA, 3);
+    p.animal(p.opening(2, QStringLiteral("Câmara B"), 1), 5.8, otherLot);
+    p.animal(p.opening(3, QStringLiteral("Câmara C"), 0), 5.8, otherLot);
+
+    const Document document = p.generate();
+    const Page& summary = document.pages.back();
+
+    // The general legend (three rows) ends the grand totals.
+    const QList<qreal> legendRows = tops(summary, QStringLiteral("ppShape45"));
+    QCOMPARE(legendRows.size(), 3);
+    const qreal totalsEnd = legendRows.last() + 4.233;
+    const QList<qreal> reasonsTitle = tops(summary, QStringLiteral("ppShape28"));
+    QCOMPARE(reasonsTitle.size(), 1);
+    QCOMPARE(qRound((reasonsTitle.first() - 7.144) * 1000), qRound((totalsEnd + 0.793) * 1000));
+}
+
+void tst_PhReport::lotGridGrowsHeader() {
+    Plant p;
+    const qint64 op = p.opening(1, QStringLiteral("Câmara A"));
+    for (int sequencia = 1; sequencia <= 9; ++sequencia)
+        p.animal(op, 5.8, p.f.lot(p.co, 20 + sequencia, p.ue, Day));
+
+    const Page& page = p.generate().pages.at(0);
+
+    const auto lots = elements<TextElement>(page, QStringLiteral("ppDBText18"));
+    QCOMPARE(lots.size(), size_t(9));
+    const qreal gridLeft = 6.35 + 231.511 + 3.81;
+    const qreal gridTop = 6.35 + 47.625 + 16.404;
+    for (size_t i = 0; i < lots.size(); ++i) {
+        QCOMPARE(lots[i]->text, QString::number(21 + i));
+        // Right-aligned in its cell: the right edge is fixed, seven cells to a row.
+        QCOMPARE(qRound(lots[i]->rectMm.right() * 1000),
+                 qRound((gridLeft + (i % 7) * 5.588 + 0.794 + 3.175) * 1000));
+        QCOMPARE(qRound(lots[i]->rectMm.top() * 1000), qRound((gridTop + (i / 7) * 4.763 + 0.529) * 1000));
+    }
+    const auto frame = elements<BoxElement>(page, QStringLiteral("ppShape5"));
+    QCOMPARE(frame.size(), size_t(1));
+    QCOMPARE(qRound(frame[0]->rectMm.height() * 1000), qRound((16.404 + 2 * 4.763) * 1000));
+    // The table starts below the grown header.
+    QCOMPARE(qRound(tops(page, QStringLiteral("ppShape17")).first() * 1000),
+             qRound((gridTop + 2 * 4.763) * 1000));
+}
+
+void tst_PhReport::wrappedStatusGrowsRegionOnly() {
+    Plant p;
+    const QString reason = QStringLiteral("Carcaça destinada à graxaria por contusão extensa no quarto traseiro "
+                                          "e no dianteiro");
+    const qint64 op = p.opening(1, QStringLiteral("Câmara A"));
+    p.f.animalTypification(p.animal(op), p.f.typification(1, reason));
+    p.animal(op);
+
+    const Page& page = p.generate().pages.at(0);
+
+    const auto statuses = elements<TextElement>(page, QStringLiteral("ppDBText24"));
+    QCOMPARE(statuses.size(), size_t(4));
+    QVERIFY(statuses[0]->lines.size() >= 2);
+    QVERIFY(statuses[0]->rectMm.height() > 2.91);
+    for (const BoxElement* cell : elements<BoxElement>(page, QStringLiteral("ppShape18")))
+        QCOMPARE(qRound(cell->rectMm.height() * 1000), 3175);
+    for (const BoxElement* cell : elements<BoxElement>(page, QStringLiteral("ppShape21")))
+        QCOMPARE(qRound(cell->rectMm.height() * 1000), 3175);
+    // The wrapped row pushes the next one down by its grown height.
+    const QList<qreal> rows = tops(page, QStringLiteral("ppShape21"));
+    QCOMPARE(rows.size(), 4);
+    QCOMPARE(qRound((rows[1] - rows[0]) * 1000), qRound((3.704 + statuses[0]->rectMm.height() - 2.91) * 1000));
+    QCOMPARE(qRound((rows[3] - rows[2]) * 1000), 3704);
+}
+
+QTEST_MAIN(tst_PhReport)
+#include "tst_ph_report.moc"
