@@ -2,7 +2,7 @@
 
 #include "platform/ui/ClickButton.h"
 
-#include <QToolBar>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace r10::ui {
@@ -19,7 +19,8 @@ void paintWhite(QWidget* widget) {
 
 ToolBarPanel::ToolBarPanel(const QString& toolBarName, QWidget* parent)
     : QFrame(parent)
-    , m_toolBar(new QToolBar(this)) {
+    , m_toolBar(new QWidget(this))
+    , m_items(new QHBoxLayout(m_toolBar)) {
     setObjectName(QStringLiteral("Panel_ToolBar"));
     setFrameShape(QFrame::NoFrame);
     setFixedHeight(37);
@@ -32,9 +33,10 @@ ToolBarPanel::ToolBarPanel(const QString& toolBarName, QWidget* parent)
 
     m_toolBar->setObjectName(toolBarName);
     m_toolBar->setFixedHeight(30);
-    m_toolBar->setMovable(false);
-    m_toolBar->setFloatable(false);
-    m_toolBar->setStyleSheet(QStringLiteral("QToolBar { background: white; border: none; spacing: 0px; }"));
+    paintWhite(m_toolBar);
+    m_items->setContentsMargins(0, 0, 0, 0);
+    m_items->setSpacing(0);
+    m_items->addStretch();
 
     auto* bevel = new QFrame(this);
     bevel->setObjectName(QStringLiteral("Bevel_Panel"));
@@ -62,7 +64,7 @@ ClickButton* ToolBarPanel::addButton(const QString& name, const QString& caption
     QPalette palette = button->palette();
     palette.setColor(QPalette::ButtonText, QColor(0, 0, 128));
     button->setPalette(palette);
-    m_toolBar->addWidget(button);
+    m_items->insertWidget(m_items->count() - 1, button);
     return button;
 }
 
@@ -72,7 +74,7 @@ QWidget* ToolBarPanel::addGap(const QString& name, int width, bool white) {
     gap->setFixedWidth(width);
     if (white)
         paintWhite(gap);
-    m_toolBar->addWidget(gap);
+    m_items->insertWidget(m_items->count() - 1, gap);
     return gap;
 }
 
