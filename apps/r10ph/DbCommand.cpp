@@ -29,11 +29,15 @@ const QString Usage = QStringLiteral(
     "  r10ph db user add ARQUIVO --user NOME --companies 1,2\n"
     "      (senha lida da entrada padrão ou da variável de ambiente R10_USER_PASSWORD)");
 
-// Removes an existing file when --force allows it; HostDatabase::create refuses existing files.
-void prepareTarget(const QString& path, bool force) {
-    if (!force || !QFileInfo::exists(path))
-        return;
-    if (!QFile::remove(path))
+// Checked before anything else runs, so that a refused command changes nothing.
+void refuseExisting(const QString& path, bool force) {
+    if (!force && QFileInfo::exists(path))
+        throw UserError(
+            QStringLiteral("O arquivo \"%1\" já existe; use --force para substituí-lo.").arg(path));
+}
+
+void removeExisting(const QString& path) {
+    if (QFileInfo::exists(path) && !QFile::remove(path))
         throw UserError(QStringLiteral("Não foi possível substituir o arquivo \"%1\".").arg(path));
 }
 
@@ -41,7 +45,8 @@ int init(const QStringList& arguments) {
     const CommandArguments args(arguments, {}, {QStringLiteral("force")});
     const QString path = args.positional(0, QStringLiteral("ARQUIVO"));
     args.expectPositionalCount(1);
-    prepareTarget(path, args.has(QStringLiteral("force")));
+    refuseExisting(path, args.has(QStringLiteral("force")));
+    removeExisting(path);
     hostdb::HostDatabase::create(path);
     out() << QStringLiteral("Banco de dados criado: %1").arg(path) << Qt::endl;
     return 0;
@@ -82,9 +87,9 @@ int demo(const QStringList& arguments) {
             throw UserError(QStringLiteral("Data inicial inválida: \"%1\" (use AAAA-MM-DD).")
                                 .arg(args.value(QStringLiteral("start"))));
     }
+    refuseExisting(path, args.has(QStringLiteral("force")));
     const QString rolePassword = demoRolePassword();
-
-    prepareTarget(path, args.has(QStringLiteral("force")));
+    removeExisting(path);
     try {
         auto database = hostdb::HostDatabase::create(path);
         hostdb::DemoDataGenerator(options).fill(database);

@@ -1,0 +1,240 @@
+// The r10ph db subcommands, run as the program they are.
+
+#include "hostdb/TestDatabase.h"
+#include "platform/core/Error.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTest>
+
+using r10::db::Connection;
+using r10::db::ConnectionParams;
+using r10::db::Query;
+using r10::test::TestDatabase;
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+} // namespace
+
+class R10phDbTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void initRefusesAnExistingFileUnlessForced();
+    void refusedInvocations_data();
+    void refusedInvocations();
+    void userAddTakesThePasswordFromEnvironmentOrInput_data();
+    void userAddTakesThePasswordFromEnvironmentOrInput();
+    void demoGeneratesAndKeepsTheRolePassword();
+    void demoRefusesASharedRolePasswordFile();
+
+private:
+    Run r10ph(const QStringList& arguments, const QByteArray& input = {},
+              const QHash<QString, QString>& environment = {}) const;
+    static void login(const QString& path, const QString& user, const QString& password,
+                      const QString& role = {});
+
+    QString m_config;
+};
+
+Run R10phDbTest::r10ph(const QStringList& arguments, const QByteArray& input,
+                       const QHash<QString, QString>& environment) const {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_config);
+    env.remove(QStringLiteral("R10_ROLE_PASSWORD"));
+    env.remove(QStringLiteral("R10_USER_PASSWORD"));
+    for (auto it = environment.cbegin(); it != environment.cend(); ++it)
+        env.insert(it.key(), it.value());
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(R10PH_PATH), arguments);
+    process.write(input);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(120000))
+        return {};
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+void R10phDbTest::login(const QString& path, const QString& user, const QString& password,
+                        const QString& role) {
+    Connection connection(QStringLiteral("r10ph-login"));
+    connection.setParam(ConnectionParams::Database, TestDatabase::connectionText(path));
+    connection.setParam(ConnectionParams::UserName, user);
+    connection.setParam(ConnectionParams::Password, password);
+    connection.open();
+    if (!role.isEmpty()) {
+        Query enable(connection, QStringLiteral("SELECT ENABLE_ROLE('VORNA_USER', :senha)"));
+        enable.bind(QStringLiteral("senha"), role);
+        enable.execute();
+    }
+}
+
+void R10phDbTest::init() {
+    m_config = TestDatabase::freshPath(QStringLiteral("r10ph-config"));
+    QDir(m_config).removeRecursively();
+}
+
+void R10phDbTest::initRefusesAnExistingFileUnlessForced() {
+    const QString path = TestDatabase::freshPath(QStringLiteral("r10ph-init.db"));
+    QCOMPARE(r10ph({QStringLiteral("db"), QStringLiteral("init"), path}).exitCode, 0);
+    const Run again = r10ph({QStringLiteral("db"), QStringLiteral("init"), path});
+    QCOMPARE(again.exitCode, 1);
+    QCOMPARE(again.err.trimmed(),
+             QStringLiteral("Erro: O arquivo \"%1\" já existe; use --force para substituí-lo.").arg(path));
+    QCOMPARE(r10ph({QStringLiteral("db"), QStringLiteral("init"), path, QStringLiteral("--force")}).exitCode,
+             0);
+}
+
+void R10phDbTest::refusedInvocations_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+
+    const QString db = QStringLiteral("db");
+    const QString missing = TestDatabase::freshPath(QStringLiteral("r10ph-missing.db"));
+    QTest::newRow("no subcommand") << QStringList{} << 2 << QStringLiteral("Uso: r10ph");
+    QTest::newRow("unknown subcommand")
+        << QStringList{QStringLiteral("relatorio")} << 2 << QStringLiteral("Comando desconhecido: relatorio");
+    QTest::newRow("unknown db action")
+        << QStringList{db, QStringLiteral("apagar")} << 2 << QStringLiteral("Uso:");
+    QTest::newRow("password as an argument") << QStringList{db,
+                                                            QStringLiteral("user"),
+                                                            QStringLiteral("add"),
+                                                            missing,
+                                                            QStringLiteral("--user"),
+                                                            QStringLiteral("ana"),
+                                                            QStringLiteral("--password"),
+                                                            QStringLiteral("x")}
+                                             << 1 << QStringLiteral("Opção desconhecida: --password");
+    QTest::newRow("user without companies")
+        << QStringList{db,      QStringLiteral("user"),   QStringLiteral("add"),
+                       missing, QStringLiteral("--user"), QStringLiteral("ana")}
+        << 1 << QStringLiteral("Informe as empresas do usuário");
+    QTest::newRow("user on a missing file") << QStringList{db,
+                                                           QStringLiteral("user"),
+                                                           QStringLiteral("add"),
+                                                           missing,
+                                                           QStringLiteral("--user"),
+                                                           QStringLiteral("ana"),
+                                                           QStringLiteral("--companies"),
+                                                           QStringLiteral("1")}
+                                            << 1 << QStringLiteral("Banco de dados não encontrado");
+    QTest::newRow("no days") << QStringList{db, QStringLiteral("demo"), missing, QStringLiteral("--days"),
+                                            QStringLiteral("0")}
+                             << 1 << QStringLiteral("Valor inválido para --days");
+    QTest::newRow("bad start") << QStringList{db, QStringLiteral("demo"), missing, QStringLiteral("--start"),
+                                              QStringLiteral("2026-13-01")}
+                               << 1 << QStringLiteral("Data inicial inválida");
+    QTest::newRow("option without value")
+        << QStringList{db, QStringLiteral("demo"), missing, QStringLiteral("--seed")} << 1
+        << QStringLiteral("A opção --seed precisa de um valor.");
+}
+
+void R10phDbTest::refusedInvocations() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    const Run run = r10ph(arguments);
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    QVERIFY(!QFileInfo::exists(TestDatabase::freshPath(QStringLiteral("r10ph-missing.db"))));
+}
+
+void R10phDbTest::userAddTakesThePasswordFromEnvironmentOrInput_data() {
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QString>("environment");
+    QTest::addColumn<QString>("password");
+
+    QTest::newRow("standard input") << QByteArray("senha digitada\n") << QString()
+                                    << QStringLiteral("senha digitada");
+    QTest::newRow("input with CR LF") << QByteArray("senha\r\n") << QString() << QStringLiteral("senha");
+    QTest::newRow("environment first") << QByteArray("ignorada\n") << QStringLiteral("senha do ambiente")
+                                       << QStringLiteral("senha do ambiente");
+}
+
+void R10phDbTest::userAddTakesThePasswordFromEnvironmentOrInput() {
+    QFETCH(QByteArray, input);
+    QFETCH(QString, environment);
+    QFETCH(QString, password);
+    const QString path = TestDatabase::freshPath(QStringLiteral("r10ph-user.db"));
+    QCOMPARE(r10ph({QStringLiteral("db"), QStringLiteral("init"), path}).exitCode, 0);
+    QHash<QString, QString> env;
+    if (!environment.isEmpty())
+        env.insert(QStringLiteral("R10_USER_PASSWORD"), environment);
+    const Run run = r10ph({QStringLiteral("db"), QStringLiteral("user"), QStringLiteral("add"), path,
+                           QStringLiteral("--user"), QStringLiteral("ana"), QStringLiteral("--companies"),
+                           QStringLiteral("1, 2")},
+                          input, env);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    login(path, QStringLiteral("ANA"), password);
+    QVERIFY_THROWS_EXCEPTION(r10::DatabaseError,
+                             login(path, QStringLiteral("ana"), password + QLatin1Char('x')));
+}
+
+void R10phDbTest::demoGeneratesAndKeepsTheRolePassword() {
+    const QString path = TestDatabase::freshPath(QStringLiteral("r10ph-demo.db"));
+    const QStringList demo = {
+        QStringLiteral("db"),     QStringLiteral("demo"), path,
+        QStringLiteral("--days"), QStringLiteral("1"),    QStringLiteral("--animals-per-day"),
+        QStringLiteral("20")};
+    const Run first = r10ph(demo);
+    QVERIFY2(first.exitCode == 0, qPrintable(first.err));
+
+    const QString setting = m_config + QStringLiteral("/r10/role-password");
+    QFile file(setting);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString rolePassword = QString::fromUtf8(file.readAll()).trimmed();
+    QVERIFY(rolePassword.size() >= 16);
+    QCOMPARE(file.permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+             QFile::ReadOwner | QFile::WriteOwner);
+    QVERIFY(!first.out.contains(rolePassword) && !first.err.contains(rolePassword));
+
+    const Run refused = r10ph(demo); // the file exists now
+    QCOMPARE(refused.exitCode, 1);
+    QVERIFY(refused.err.contains(QStringLiteral("use --force")));
+    const Run forced = r10ph(demo + QStringList{QStringLiteral("--force")});
+    QVERIFY2(forced.exitCode == 0, qPrintable(forced.err));
+    QVERIFY(!forced.out.contains(QStringLiteral("Senha da role gerada"))); // the setting is reused
+
+    const QByteArray user = "senha do usuário";
+    QCOMPARE(r10ph({QStringLiteral("db"), QStringLiteral("user"), QStringLiteral("add"), path,
+                    QStringLiteral("--user"), QStringLiteral("ana"), QStringLiteral("--companies"),
+                    QStringLiteral("1")},
+                   user)
+                 .exitCode,
+             0);
+    login(path, QStringLiteral("ana"), QString::fromUtf8(user), rolePassword);
+}
+
+void R10phDbTest::demoRefusesASharedRolePasswordFile() {
+    QDir().mkpath(m_config + QStringLiteral("/r10"));
+    QFile file(m_config + QStringLiteral("/r10/role-password"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("segredo\n");
+    file.close();
+    QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+
+    const QString path = TestDatabase::freshPath(QStringLiteral("r10ph-demo-shared.db"));
+    const Run run = r10ph({QStringLiteral("db"), QStringLiteral("demo"), path, QStringLiteral("--days"),
+                           QStringLiteral("1"), QStringLiteral("--animals-per-day"), QStringLiteral("5")});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(QStringLiteral("chmod 600")), qPrintable(run.err));
+    QVERIFY(!run.err.contains(QStringLiteral("segredo")));
+    QVERIFY(!QFileInfo::exists(path));
+}
+
+QTEST_GUILESS_MAIN(R10phDbTest)
+#include "tst_r10phdb.moc"
