@@ -1,17 +1,18 @@
 #include "integration/FieldMaps.h"
 
 #include <iterator>
+#include <memory>
 
 namespace r10::integration {
 
-std::unique_ptr<FieldMap> MapaEscalaAbate;
-std::unique_ptr<FieldMap> MapaNotaFiscalProdutor;
-std::unique_ptr<FieldMap> MapaIndividuo;
-std::unique_ptr<FieldMap> MapaCarcacaPesoLote;
-std::unique_ptr<FieldMap> MapaCarcacaPeso;
-std::unique_ptr<FieldMap> MapaCarcacaLote;
-std::unique_ptr<FieldMap> MapaFornecedorSequencia;
-std::unique_ptr<FieldMap> MapaLadoCarcaca;
+const FieldMap* MapaEscalaAbate = nullptr;
+const FieldMap* MapaNotaFiscalProdutor = nullptr;
+const FieldMap* MapaIndividuo = nullptr;
+const FieldMap* MapaCarcacaPesoLote = nullptr;
+const FieldMap* MapaCarcacaPeso = nullptr;
+const FieldMap* MapaCarcacaLote = nullptr;
+const FieldMap* MapaFornecedorSequencia = nullptr;
+const FieldMap* MapaLadoCarcaca = nullptr;
 
 namespace {
 
@@ -133,7 +134,7 @@ const FieldSpec MapaLadoCarcacaFields[] = {
 };
 
 struct MapSpec {
-    std::unique_ptr<FieldMap>& map;
+    const FieldMap*& map;
     const FieldSpec* first;
     const FieldSpec* last;
 };
@@ -152,23 +153,33 @@ const MapSpec Maps[] = {
     {MapaLadoCarcaca, std::begin(MapaLadoCarcacaFields), std::end(MapaLadoCarcacaFields)},
 };
 
+constexpr int MapCount = int(std::size(Maps));
+
+// The maps themselves, in the order of Maps. A function-local object: made by the first build,
+// during the module's load, it outlives the module's unload.
+std::unique_ptr<FieldMap>* storage() {
+    static std::unique_ptr<FieldMap> maps[MapCount];
+    return maps;
+}
+
 } // namespace
 
 void buildFieldMaps() {
-    for (const MapSpec& spec : Maps) {
+    for (int i = 0; i < MapCount; ++i) {
         auto map = std::make_unique<FieldMap>();
-        for (const FieldSpec* field = spec.first; field != spec.last; ++field) {
+        for (const FieldSpec* field = Maps[i].first; field != Maps[i].last; ++field) {
             const QString column = QLatin1String(field->column);
             map->add(column, TDeDadosParaJSON::Create(column, QLatin1String(field->key), field->type));
         }
-        spec.map = std::move(map);
+        Maps[i].map = map.get();
+        storage()[i] = std::move(map);
     }
 }
 
 void releaseFieldMaps() {
-    for (const MapSpec& spec : Maps) {
-        // Moving out clears the module-wide reference before the map goes.
-        std::unique_ptr<FieldMap> map = std::move(spec.map);
+    for (int i = 0; i < MapCount; ++i) {
+        Maps[i].map = nullptr;
+        storage()[i].reset();
     }
 }
 

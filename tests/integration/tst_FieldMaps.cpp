@@ -6,7 +6,7 @@ using namespace r10::integration;
 
 namespace {
 const FieldMap* mapNamed(const QString& name) {
-    const std::pair<const char*, const std::unique_ptr<FieldMap>*> maps[] = {
+    const std::pair<const char*, const FieldMap* const*> maps[] = {
         {"MapaEscalaAbate", &MapaEscalaAbate},
         {"MapaNotaFiscalProdutor", &MapaNotaFiscalProdutor},
         {"MapaIndividuo", &MapaIndividuo},
@@ -18,7 +18,7 @@ const FieldMap* mapNamed(const QString& name) {
     };
     for (const auto& [mapName, map] : maps) {
         if (name == QLatin1String(mapName))
-            return map->get();
+            return *map;
     }
     return nullptr;
 }

@@ -1,0 +1,1 @@
+SELECT ENABLE_ROLE('VORNA_USER', :senha)

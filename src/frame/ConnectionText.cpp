@@ -1,0 +1,29 @@
+#include "frame/ConnectionText.h"
+
+#include <QRegularExpression>
+
+namespace r10::frame {
+
+ConnectionText ConnectionText::parse(const char* text) {
+    ConnectionText result;
+    if (!text)
+        return result;
+    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
+    const QStringList lines = QString::fromLatin1(text).split(lineEnd);
+    for (const QString& line : lines) {
+        const int equals = line.indexOf(QLatin1Char('='));
+        if (equals >= 0)
+            result.m_lines.emplace_back(line.left(equals), line.mid(equals + 1));
+    }
+    return result;
+}
+
+QString ConnectionText::value(const QString& key) const {
+    for (const auto& [lineKey, lineValue] : m_lines) {
+        if (lineKey.compare(key, Qt::CaseInsensitive) == 0)
+            return lineValue;
+    }
+    return {};
+}
+
+} // namespace r10::frame

@@ -1,0 +1,90 @@
+#include "frame/ModuleState.h"
+
+#include "data/FormatSettings.h"
+#include "data/TGlobal_Library.h"
+#include "frame/ConnectionText.h"
+#include "integration/FieldMaps.h"
+#include "platform/core/Error.h"
+#include "platform/ui/OwnerWindow.h"
+
+#include <QApplication>
+
+namespace r10::frame {
+
+namespace {
+
+ModuleState* s_instance = nullptr;
+
+// QApplication keeps references to its arguments for its whole life.
+int s_argc = 1;
+char s_programName[] = "r10";
+char* s_argv[] = {s_programName, nullptr};
+
+} // namespace
+
+ModuleState::ModuleState() {
+    if (s_instance)
+        throw Error(QStringLiteral("O módulo R10 já está carregado neste processo."));
+    s_instance = this;
+    integration::buildFieldMaps();
+    startUp();
+}
+
+void ModuleState::startUp() {
+    if (!QCoreApplication::instance())
+        m_ownApplication = std::make_unique<QApplication>(s_argc, s_argv);
+    m_globalLibrary = std::make_unique<data::TGlobal_Library>();
+    data::Global_Library = m_globalLibrary.get();
+    // The single-selection lookup dialog F_PesquisaGlobal7 is made here, then the
+    // multi-selection lookup dialog F_PesquisaGlobal7Report.
+    data::FormatSettings::setShortDateFormat(QStringLiteral("dd/mm/yyyy"));
+}
+
+ModuleState::~ModuleState() {
+    LibExit();
+    m_ownerWindow.reset();
+    integration::releaseFieldMaps();
+    m_ownApplication.reset();
+    s_instance = nullptr;
+}
+
+void ModuleState::ensureOwnerWindow() {
+    if (!m_ownerWindow && qobject_cast<QApplication*>(QCoreApplication::instance()))
+        m_ownerWindow = std::make_unique<ui::OwnerWindow>();
+}
+
+data::TGlobal_Library& ModuleState::globalLibrary() const {
+    if (!m_globalLibrary)
+        throw Error(QStringLiteral("O módulo R10 já foi finalizado (LibExit)."));
+    return *m_globalLibrary;
+}
+
+void ModuleState::DBSyncXE(const char* connectionText) {
+    ensureOwnerWindow();
+    const ConnectionText text = ConnectionText::parse(connectionText);
+    db::Connection& connection = globalLibrary().DBXConnection();
+    // Changing a parameter closes the connection only when the value changes; the host expects
+    // every call to reconnect.
+    connection.close();
+    connection.setParam(db::ConnectionParams::Database, text.value(QStringLiteral("SERVER NAME")));
+    connection.setParam(db::ConnectionParams::UserName, text.value(QStringLiteral("USER NAME")));
+    connection.setParam(db::ConnectionParams::Password, text.value(QStringLiteral("PASSWORD")));
+    const QString company = text.value(data::TGlobal_Library::defaultCompanyParam());
+    if (company.isEmpty())
+        connection.removeParam(data::TGlobal_Library::defaultCompanyParam());
+    else
+        connection.setParam(data::TGlobal_Library::defaultCompanyParam(), company);
+    connection.open();
+}
+
+void ModuleState::SetEmpresa(double codigo_empresa) {
+    globalLibrary().SetEmpresa(codigo_empresa);
+}
+
+void ModuleState::LibExit() {
+    // The lookup dialogs go first: F_PesquisaGlobal7, then F_PesquisaGlobal7Report.
+    data::Global_Library = nullptr;
+    m_globalLibrary.reset();
+}
+
+} // namespace r10::frame

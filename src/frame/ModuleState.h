@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QWidget>
+
+#include <memory>
+
+class QApplication;
+
+namespace r10::data {
+class TGlobal_Library;
+}
+
+namespace r10::frame {
+
+// The module inside its host process, from load to unload, and the work behind the exports.
+//
+// Making it is the library's load:
+//   1. module-level initialisations: the traceability field maps are built;
+//   2. the main start-up step, in order: the application object (the module makes its own
+//      QApplication when the host has none), Global_Library, the lookup dialogs
+//      F_PesquisaGlobal7 and F_PesquisaGlobal7Report, the short date format "dd/mm/yyyy".
+// Nothing touches the database. Destroying it is the unload: what LibExit did not destroy goes,
+// then the module's windows, the field maps and the module's own application object.
+//
+// One instance per process; a second throws r10::Error. In the shared library it is a static
+// object, so the load runs while the dynamic loader initialises the library, before the
+// namespace-scope objects of the static layer libraries exist: code reached from the start-up
+// step must not rely on such objects (function-local statics are fine).
+//
+// All calls come on the host's user-interface thread. Nothing is caught: failures leave as
+// exceptions of the module's own types (r10::Error and its kinds) for the host to handle.
+class ModuleState {
+public:
+    ModuleState();
+    ~ModuleState();
+    ModuleState(const ModuleState&) = delete;
+    ModuleState& operator=(const ModuleState&) = delete;
+
+    // Takes the host's connection text (see ConnectionText; null reads as empty), sets the
+    // server, user, password and "DEFAULT COMPANY" of DBXConnection and opens it, which prepares
+    // the session. An open connection is closed first, so a second call reconnects.
+    void DBSyncXE(const char* connectionText);
+    // Makes the company the session's current one.
+    void SetEmpresa(double codigo_empresa);
+    // Destroys the lookup dialogs and Global_Library, in that order, each module-wide reference
+    // cleared before its object goes. The host's last call before unloading.
+    void LibExit();
+
+    // The hidden window the module's windows are owned by: made by the first DBSyncXE, never
+    // shown. Null before that, and when the host's application object has no widgets (a
+    // command-line host with a QCoreApplication).
+    QWidget* ownerWindow() const { return m_ownerWindow.get(); }
+
+private:
+    void startUp();
+    void ensureOwnerWindow();
+    data::TGlobal_Library& globalLibrary() const;
+
+    std::unique_ptr<QApplication> m_ownApplication;
+    std::unique_ptr<QWidget> m_ownerWindow;
+    std::unique_ptr<data::TGlobal_Library> m_globalLibrary;
+};
+
+} // namespace r10::frame

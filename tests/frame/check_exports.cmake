@@ -1,0 +1,13 @@
+# Fails unless the dynamic symbol table of LIBRARY defines exactly the names in EXPECTED.
+execute_process(COMMAND ${NM} -D --defined-only ${LIBRARY} OUTPUT_VARIABLE symbols RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "nm failed on ${LIBRARY}")
+endif()
+string(REGEX MATCHALL "[^ \n]+\n" names "${symbols}")
+list(TRANSFORM names STRIP)
+list(SORT names)
+list(SORT EXPECTED)
+if(NOT names STREQUAL EXPECTED)
+  message(FATAL_ERROR "libr10 exports [${names}], expected [${EXPECTED}]")
+endif()
+message(STATUS "libr10 exports only ${names}")

@@ -1,0 +1,157 @@
+#include "../data/HostDbFixture.h"
+#include "data/DatabaseRoutines.h"
+#include "data/FormatSettings.h"
+#include "data/TGlobal_Library.h"
+#include "frame/ModuleState.h"
+#include "integration/FieldMaps.h"
+#include "platform/core/Error.h"
+#include "platform/db/Query.h"
+
+#include <QTest>
+
+using r10::frame::ModuleState;
+using r10::test::HostDbFixture;
+
+namespace {
+
+r10::db::Connection& mainConnection() {
+    return r10::data::TGlobal_Library::mainConnection();
+}
+
+QVariant scalar(const QString& statement) {
+    r10::db::Query query(mainConnection(), statement);
+    query.execute();
+    return query.next() ? query.value(0) : QVariant();
+}
+
+} // namespace
+
+class TstModuleState : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void loadAndUnload();
+    void connectsWithTheHostText();
+    void secondCallReconnects();
+    void failingConnectionReachesTheCaller_data();
+    void failingConnectionReachesTheCaller();
+    void setEmpresaSwitchesCompany();
+    void libExitEndsTheModule();
+
+private:
+    std::unique_ptr<HostDbFixture> m_first;
+    std::unique_ptr<HostDbFixture> m_second;
+};
+
+void TstModuleState::initTestCase() {
+    m_first = std::make_unique<HostDbFixture>(QStringLiteral("module_first.db"));
+    m_second = std::make_unique<HostDbFixture>(QStringLiteral("module_second.db"));
+}
+
+void TstModuleState::init() {
+    qputenv("R10_ROLE_PASSWORD", HostDbFixture::RolePassword);
+}
+
+void TstModuleState::loadAndUnload() {
+    r10::data::FormatSettings::setShortDateFormat(QStringLiteral("yyyy-mm-dd"));
+    {
+        ModuleState module;
+        QCOMPARE(r10::integration::MapaEscalaAbate->count(), 36);
+        QVERIFY(r10::data::Global_Library);
+        QVERIFY(!mainConnection().isOpen());
+        QVERIFY(!module.ownerWindow());
+        QCOMPARE(r10::data::FormatSettings::ShortDateFormat(), QStringLiteral("dd/mm/yyyy"));
+        QVERIFY_THROWS_EXCEPTION(r10::Error, ModuleState());
+    }
+    QVERIFY(!r10::data::Global_Library);
+    QVERIFY(!r10::integration::MapaEscalaAbate);
+    QCOMPARE(r10::integration::TDeDadosParaJSON::liveCount(), 0);
+}
+
+void TstModuleState::connectsWithTheHostText() {
+    ModuleState module;
+    module.DBSyncXE(m_first->connectionText().constData());
+    QVERIFY(mainConnection().isOpen());
+    QCOMPARE(scalar(QStringLiteral("SELECT GET_EMPRESA()")).toInt(), 15);
+    QCOMPARE(mainConnection().param(QStringLiteral("DEFAULT COMPANY")), QStringLiteral("15"));
+    QWidget* owner = module.ownerWindow();
+    QVERIFY(owner);
+    QVERIFY(!owner->isVisible());
+
+    // Without "DEFAULT COMPANY" the parameter goes and the session gets company 0.
+    module.DBSyncXE(m_first->connectionText(QString()).constData());
+    QVERIFY(!mainConnection().hasParam(QStringLiteral("DEFAULT COMPANY")));
+    QCOMPARE(scalar(QStringLiteral("SELECT GET_EMPRESA()")).toInt(), 0);
+    QCOMPARE(module.ownerWindow(), owner);
+}
+
+void TstModuleState::secondCallReconnects() {
+    ModuleState module;
+    // Statements a DBSyncXE call runs: the three of the session set-up.
+    const auto statementsOf = [&](const QByteArray& text) {
+        const quint64 before = mainConnection().statementsExecuted();
+        module.DBSyncXE(text.constData());
+        return mainConnection().statementsExecuted() - before;
+    };
+    QCOMPARE(statementsOf(m_first->connectionText()), quint64(3));
+    QCOMPARE(statementsOf(m_second->connectionText(QStringLiteral("20"))), quint64(3));
+    QCOMPARE(scalar(QStringLiteral("SELECT file FROM pragma_database_list WHERE name = 'main'")).toString(),
+             m_second->path());
+    QCOMPARE(scalar(QStringLiteral("SELECT GET_EMPRESA()")).toInt(), 20);
+
+    // The same text again still reconnects: a new session, without the old session's lists.
+    r10::data::AddClausulaIn(4, 1);
+    QCOMPARE(statementsOf(m_second->connectionText(QStringLiteral("20"))), quint64(3));
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM CLAUSULA_IN")).toInt(), 0);
+}
+
+void TstModuleState::failingConnectionReachesTheCaller_data() {
+    QTest::addColumn<QByteArray>("rolePassword");
+    QTest::addColumn<QByteArray>("userPassword");
+    QTest::addColumn<bool>("staysOpen");
+
+    QTest::newRow("wrong role password")
+        << QByteArray("errada") << QByteArray(HostDbFixture::Password) << true;
+    QTest::newRow("wrong user password")
+        << QByteArray(HostDbFixture::RolePassword) << QByteArray("errada") << false;
+}
+
+void TstModuleState::failingConnectionReachesTheCaller() {
+    QFETCH(QByteArray, rolePassword);
+    QFETCH(QByteArray, userPassword);
+    QFETCH(bool, staysOpen);
+
+    ModuleState module;
+    qputenv("R10_ROLE_PASSWORD", rolePassword);
+    QByteArray text = m_first->connectionText();
+    text.replace(QByteArray("PASSWORD=") + HostDbFixture::Password, "PASSWORD=" + userPassword);
+    QVERIFY_THROWS_EXCEPTION(r10::DatabaseError, module.DBSyncXE(text.constData()));
+    QCOMPARE(mainConnection().isOpen(), staysOpen);
+    // Nothing to connect to.
+    QVERIFY_THROWS_EXCEPTION(r10::Error, module.DBSyncXE(nullptr));
+}
+
+void TstModuleState::setEmpresaSwitchesCompany() {
+    ModuleState module;
+    QVERIFY_THROWS_EXCEPTION(r10::DatabaseError, module.SetEmpresa(20));
+    module.DBSyncXE(m_first->connectionText().constData());
+    module.SetEmpresa(20);
+    QCOMPARE(scalar(QStringLiteral("SELECT GET_EMPRESA()")).toInt(), 20);
+}
+
+void TstModuleState::libExitEndsTheModule() {
+    ModuleState module;
+    module.DBSyncXE(m_first->connectionText().constData());
+    module.LibExit();
+    QVERIFY(!r10::data::Global_Library);
+    QVERIFY_THROWS_EXCEPTION(r10::Error, module.SetEmpresa(15));
+    QVERIFY_THROWS_EXCEPTION(r10::Error, module.DBSyncXE(m_first->connectionText().constData()));
+    // The field maps stay until the unload.
+    QVERIFY(r10::integration::MapaLadoCarcaca);
+}
+
+QTEST_MAIN(TstModuleState)
+#include "tst_ModuleState.moc"
