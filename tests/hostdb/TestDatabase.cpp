@@ -25,4 +25,19 @@ QString TestDatabase::create(const QString& fileName) {
     return path;
 }
 
+void TestDatabase::configure(db::Connection& connection, const QString& path, const QString& user,
+                             const QString& password) {
+    connection.setParam(db::ConnectionParams::Database, connectionText(path));
+    connection.setParam(db::ConnectionParams::UserName, user);
+    connection.setParam(db::ConnectionParams::Password, password);
+}
+
+std::unique_ptr<db::Connection> TestDatabase::open(const QString& connectionName, const QString& path,
+                                                   const QString& user, const QString& password) {
+    auto connection = std::make_unique<db::Connection>(connectionName);
+    configure(*connection, path, user, password);
+    connection->open();
+    return connection;
+}
+
 } // namespace r10::test

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "platform/db/Connection.h"
+
 #include <QString>
+
+#include <memory>
 
 namespace r10::test {
 
@@ -18,6 +22,13 @@ public:
     static QString create(const QString& fileName);
     // "Database" parameter text of r10::db::Connection for a file.
     static QString connectionText(const QString& path) { return QStringLiteral("sqlite:") + path; }
+    // Sets the parameters of a connection to the file, as User by default.
+    static void configure(db::Connection& connection, const QString& path, const QString& user = User,
+                          const QString& password = Password);
+    // A configured connection, opened.
+    static std::unique_ptr<db::Connection> open(const QString& connectionName, const QString& path,
+                                                const QString& user = User,
+                                                const QString& password = Password);
 };
 
 } // namespace r10::test

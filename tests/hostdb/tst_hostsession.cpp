@@ -15,7 +15,6 @@
 #include <memory>
 
 using r10::db::Connection;
-using r10::db::ConnectionParams;
 using r10::db::Query;
 using r10::test::TestDatabase;
 
@@ -45,12 +44,7 @@ private:
 
 std::unique_ptr<Connection> HostSessionTest::connect(const QString& name, const QString& user,
                                                      const QString& password) const {
-    auto connection = std::make_unique<Connection>(name);
-    connection->setParam(ConnectionParams::Database, TestDatabase::connectionText(m_path));
-    connection->setParam(ConnectionParams::UserName, user);
-    connection->setParam(ConnectionParams::Password, password);
-    connection->open();
-    return connection;
+    return TestDatabase::open(name, m_path, user, password);
 }
 
 QVariant HostSessionTest::scalar(Connection& connection, const QString& sql) {
@@ -106,9 +100,7 @@ void HostSessionTest::fileWithoutTheSchemaIsRefused() {
     file.close();
 
     Connection connection(QStringLiteral("no-schema"));
-    connection.setParam(ConnectionParams::Database, TestDatabase::connectionText(path));
-    connection.setParam(ConnectionParams::UserName, TestDatabase::User);
-    connection.setParam(ConnectionParams::Password, TestDatabase::Password);
+    TestDatabase::configure(connection, path);
     try {
         connection.open();
         QFAIL("a file without the schema must be refused");

@@ -11,8 +11,6 @@
 #include <QProcess>
 #include <QTest>
 
-using r10::db::Connection;
-using r10::db::ConnectionParams;
 using r10::db::Query;
 using r10::test::TestDatabase;
 
@@ -70,13 +68,9 @@ Run R10phDbTest::r10ph(const QStringList& arguments, const QByteArray& input,
 
 void R10phDbTest::login(const QString& path, const QString& user, const QString& password,
                         const QString& role) {
-    Connection connection(QStringLiteral("r10ph-login"));
-    connection.setParam(ConnectionParams::Database, TestDatabase::connectionText(path));
-    connection.setParam(ConnectionParams::UserName, user);
-    connection.setParam(ConnectionParams::Password, password);
-    connection.open();
+    const auto connection = TestDatabase::open(QStringLiteral("r10ph-login"), path, user, password);
     if (!role.isEmpty()) {
-        Query enable(connection, QStringLiteral("SELECT ENABLE_ROLE('VORNA_USER', :senha)"));
+        Query enable(*connection, QStringLiteral("SELECT ENABLE_ROLE('VORNA_USER', :senha)"));
         enable.bind(QStringLiteral("senha"), role);
         enable.execute();
     }

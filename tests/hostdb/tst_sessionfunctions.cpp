@@ -12,7 +12,6 @@
 #include <memory>
 
 using r10::db::Connection;
-using r10::db::ConnectionParams;
 using r10::db::Query;
 using r10::test::TestDatabase;
 
@@ -56,11 +55,7 @@ void SessionFunctionsTest::execute(const QString& sql) {
 
 void SessionFunctionsTest::initTestCase() {
     const QString path = TestDatabase::create(QStringLiteral("session-functions.db"));
-    m_connection = std::make_unique<Connection>(QStringLiteral("session-functions"));
-    m_connection->setParam(ConnectionParams::Database, TestDatabase::connectionText(path));
-    m_connection->setParam(ConnectionParams::UserName, TestDatabase::User);
-    m_connection->setParam(ConnectionParams::Password, TestDatabase::Password);
-    m_connection->open();
+    m_connection = TestDatabase::open(QStringLiteral("session-functions"), path);
 
     // Qualifications: HLT and UE share priority 1 (ordered by acronym), CHN comes after.
     execute(QStringLiteral("INSERT INTO DESTINO_ABATE (ID_DESTINO_ABATE, SIGLA, PRIORIDADE) VALUES "

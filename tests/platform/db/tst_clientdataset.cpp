@@ -13,7 +13,6 @@
 
 using r10::db::ClientDataSet;
 using r10::db::Connection;
-using r10::db::ConnectionParams;
 using r10::db::FieldDef;
 using r10::db::FieldType;
 using r10::db::Query;
@@ -40,11 +39,7 @@ private:
 
 void ClientDataSetTest::initTestCase() {
     const QString path = TestDatabase::create(QStringLiteral("client-dataset.db"));
-    m_connection = std::make_unique<Connection>(QStringLiteral("client-dataset"));
-    m_connection->setParam(ConnectionParams::Database, TestDatabase::connectionText(path));
-    m_connection->setParam(ConnectionParams::UserName, TestDatabase::User);
-    m_connection->setParam(ConnectionParams::Password, TestDatabase::Password);
-    m_connection->open();
+    m_connection = TestDatabase::open(QStringLiteral("client-dataset"), path);
     Query insert(*m_connection,
                  QStringLiteral("INSERT INTO CLAUSULA_IN (CHAVE, NUMERO, CARACTER) VALUES (5, :n, :c)"));
     insert.executeBatch({{12, 3, 7}, {QStringLiteral("UE"), QStringLiteral("CHN"), QStringLiteral("HLT")}});

@@ -36,9 +36,7 @@ void ConnectionTest::initTestCase() {
 }
 
 void ConnectionTest::connectToTestFile(Connection& connection) const {
-    connection.setParam(ConnectionParams::Database, TestDatabase::connectionText(m_path));
-    connection.setParam(ConnectionParams::UserName, TestDatabase::User);
-    connection.setParam(ConnectionParams::Password, TestDatabase::Password);
+    TestDatabase::configure(connection, m_path);
 }
 
 void ConnectionTest::changedParameterReconnectsAndRunsTheAfterConnectStepAgain() {

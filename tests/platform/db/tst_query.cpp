@@ -12,7 +12,6 @@
 #include <memory>
 
 using r10::db::Connection;
-using r10::db::ConnectionParams;
 using r10::db::Query;
 using r10::test::TestDatabase;
 
@@ -39,11 +38,7 @@ private:
 
 void QueryTest::initTestCase() {
     const QString path = TestDatabase::create(QStringLiteral("query.db"));
-    m_connection = std::make_unique<Connection>(QStringLiteral("query"));
-    m_connection->setParam(ConnectionParams::Database, TestDatabase::connectionText(path));
-    m_connection->setParam(ConnectionParams::UserName, TestDatabase::User);
-    m_connection->setParam(ConnectionParams::Password, TestDatabase::Password);
-    m_connection->open();
+    m_connection = TestDatabase::open(QStringLiteral("query"), path);
 }
 
 void QueryTest::parameterNames_data() {
