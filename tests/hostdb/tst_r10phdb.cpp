@@ -2,7 +2,6 @@
 
 #include "hostdb/TestDatabase.h"
 #include "platform/core/Error.h"
-#include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 
 #include <QDir>
