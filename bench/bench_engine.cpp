@@ -40,15 +40,6 @@ TextStyle style(qreal sizePt, bool bold = false, Qt::Alignment alignment = Qt::A
     return result;
 }
 
-Band band(const QString& name, qreal heightMm, std::vector<PrintObject> objects, bool dynamic = false) {
-    Band result;
-    result.name = name;
-    result.heightMm = heightMm;
-    result.dynamic = dynamic;
-    result.objects = std::move(objects);
-    return result;
-}
-
 // One row of the half-carcass table: a box and a text per column.
 Band tableRow() {
     struct Column {
@@ -78,7 +69,7 @@ Band tableRow() {
         text.wordWrap = field == QStringLiteral("STATUS");
         objects.push_back(text);
     }
-    return band(QStringLiteral("ppDetailBand5"), 3.704, std::move(objects), true);
+    return Band(QStringLiteral("ppDetailBand5"), 3.704, std::move(objects), true);
 }
 
 struct Bench {
@@ -108,7 +99,7 @@ void build(Bench& bench, int rows, int groups) {
     child.pipeline = &bench.items;
     child.columns = ColumnLayout{2, 144.69, 142.748, ColumnOrder::DownThenAcross};
     child.columnHeader =
-        band(QStringLiteral("ppColumnHeaderBand2"), 7.144,
+        Band(QStringLiteral("ppColumnHeaderBand2"), 7.144,
              {PrintObject::box(QStringLiteral("ppShape14"), QRectF(0, 0, 141.552, 7.144)),
               PrintObject::label(QStringLiteral("ppLabel38"), QStringLiteral("Conforme Para"),
                                  QRectF(66.4, 3.704, 55.8, 3.0), style(7, true, Qt::AlignHCenter))});
@@ -118,12 +109,12 @@ void build(Bench& bench, int rows, int groups) {
     main.pipeline = &bench.openings;
     main.pageSetup.marginsMm = QMarginsF(6.35, 6.35, 6.35, 6.35);
     main.maxDetailsPerPage = 30;
-    main.pageHeader = band(
+    main.pageHeader = Band(
         QStringLiteral("ppHeaderBand1"), 47.625,
         {PrintObject::label(QStringLiteral("ppLabel12"), QStringLiteral("Registro de pH em Meias Carcaças"),
                             QRectF(186.267, 11.113, 97.367, 5.821), style(14, true, Qt::AlignRight)),
          PrintObject::box(QStringLiteral("ppShape30"), QRectF(0, 17.727, 284.3, 29.898))});
-    main.pageFooter = band(QStringLiteral("ppFooterBand1"), 22.49,
+    main.pageFooter = Band(QStringLiteral("ppFooterBand1"), 22.49,
                            {PrintObject::systemVariable(QStringLiteral("ppSystemVariable2"),
                                                         SystemVariableKind::PageNumberOfCount,
                                                         QRectF(260, 19.315, 20, 3.175), style(8))});
@@ -131,7 +122,7 @@ void build(Bench& bench, int rows, int groups) {
     group.field = QStringLiteral("ID_CAMARA");
     group.newPage = true;
     group.header =
-        band(QStringLiteral("ppGroupHeaderBand1"), 21.696,
+        Band(QStringLiteral("ppGroupHeaderBand1"), 21.696,
              {PrintObject::box(QStringLiteral("ppShape5"), QRectF(0, 0, 284.3, 21.696)),
               PrintObject::dataText(QStringLiteral("ppDBText8"), QStringLiteral("DESCRICAO_CAMARA"),
                                     QRectF(17.463, 0.794, 79.375, 3.704), style(9, true))});
@@ -139,7 +130,7 @@ void build(Bench& bench, int rows, int groups) {
     PrintObject subreport =
         PrintObject::subreport(QStringLiteral("ppSubReport3"), QRectF(0, 0, 197.38, 3.704), std::move(child));
     subreport.keepTogether = true;
-    main.detail = band(QStringLiteral("ppDetailBand1"), 3.704, {subreport}, true);
+    main.detail = Band(QStringLiteral("ppDetailBand1"), 3.704, {subreport}, true);
     Bench* self = &bench;
     main.detail->beforePrint = {
         QStringLiteral("ppDetailBand1BeforePrint"), [self, statuses] {

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "platform/report/definition/Band.h"
 #include "platform/report/page/Document.h"
+#include "platform/report/page/TextStyle.h"
 
 #include <QDir>
 #include <QStringList>
 
 #include <vector>
 
-// Small helpers shared by the report engine's tests: building bands and reading page models.
+// Small helpers shared by the report engine's tests: text styles and reading page models.
 namespace r10::report::test {
 
 inline TextStyle font(qreal sizePt, bool bold = false, Qt::Alignment alignment = Qt::AlignLeft) {
@@ -17,16 +17,6 @@ inline TextStyle font(qreal sizePt, bool bold = false, Qt::Alignment alignment =
     style.bold = bold;
     style.alignment = alignment;
     return style;
-}
-
-inline Band makeBand(const QString& name, qreal heightMm, std::vector<PrintObject> objects,
-                     bool dynamic = false) {
-    Band band;
-    band.name = name;
-    band.heightMm = heightMm;
-    band.dynamic = dynamic;
-    band.objects = std::move(objects);
-    return band;
 }
 
 template <typename T> std::vector<const T*> elementsOf(const Page& page, const QString& object) {

@@ -62,7 +62,7 @@ void tst_Exporters::initTestCase() {
     m_rows = VectorPipeline({QStringLiteral("N"), QStringLiteral("STATUS"), QStringLiteral("PH")}, rows);
     m_report.pipeline = &m_rows;
     m_report.pageSetup.marginsMm = QMarginsF(6.35, 6.35, 6.35, 6.35);
-    m_report.pageHeader = makeBand(
+    m_report.pageHeader = Band(
         QStringLiteral("ppHeaderBand1"), 20,
         {PrintObject::label(QStringLiteral("ppLabel12"), QStringLiteral("Registro de pH em Meias Carcaças"),
                             QRectF(186.267, 11.113, 97.367, 5.821), font(14, true, Qt::AlignRight))});
@@ -71,13 +71,13 @@ void tst_Exporters::initTestCase() {
     ph.displayFormat = QStringLiteral("#,0.00");
     PrintObject cell = PrintObject::box(QStringLiteral("ppShape18"), QRectF(0, 0, 55.836, 4));
     cell.fill = QColor(255, 0, 0);
-    m_report.detail = makeBand(
+    m_report.detail = Band(
         QStringLiteral("ppDetailBand5"), 4.5,
         {cell,
          PrintObject::dataText(QStringLiteral("ppDBText24"), QStringLiteral("STATUS"), QRectF(1, 0.5, 54, 3),
                                font(7)),
          ph, PrintObject::line(QStringLiteral("ppLine5"), LineOrientation::Vertical, QRectF(85, 0, 0, 4.5))});
-    m_report.pageFooter = makeBand(
+    m_report.pageFooter = Band(
         QStringLiteral("ppFooterBand1"), 10,
         {PrintObject::systemVariable(QStringLiteral("ppSystemVariable2"),
                                      SystemVariableKind::PageNumberOfCount, QRectF(250, 2, 30, 4), font(8))});

@@ -107,6 +107,15 @@ private:
         m_totals.setRows(totals);
     }
 
+    static Report childReport(const QString& name, DataPipeline& pipeline, Band title, Band detail) {
+        Report child;
+        child.name = name;
+        child.pipeline = &pipeline;
+        child.title = std::move(title);
+        child.detail = std::move(detail);
+        return child;
+    }
+
     Report lotsReport() {
         Report lots;
         lots.name = QStringLiteral("ppChildReport2");
@@ -117,7 +126,7 @@ private:
             PrintObject::dataText(QStringLiteral("ppDBText18"), QStringLiteral("LOTE"),
                                   QRectF(0.794, 0.529, 3.175, 3.429), font(7, false, Qt::AlignRight));
         lot.blankWhenZero = true;
-        lots.detail = makeBand(QStringLiteral("ppDetailBand3"), 4.763, {lot});
+        lots.detail = Band(QStringLiteral("ppDetailBand3"), 4.763, {lot});
         return lots;
     }
 
@@ -126,11 +135,10 @@ private:
         items.name = QStringLiteral("ppChildReport3");
         items.pipeline = &m_items;
         items.columns = ColumnLayout{2, 144.69, 142.748, ColumnOrder::DownThenAcross};
-        items.columnHeader =
-            makeBand(QStringLiteral("ppColumnHeaderBand2"), 7.144,
-                     {PrintObject::box(QStringLiteral("ppShape17"), QRectF(0, 0, 6.879, 7.144)),
-                      PrintObject::label(QStringLiteral("ppLabel35"), QStringLiteral("Lote"),
-                                         QRectF(0.529, 3.704, 5.556, 2.91), font(7, true))});
+        items.columnHeader = Band(QStringLiteral("ppColumnHeaderBand2"), 7.144,
+                                  {PrintObject::box(QStringLiteral("ppShape17"), QRectF(0, 0, 6.879, 7.144)),
+                                   PrintObject::label(QStringLiteral("ppLabel35"), QStringLiteral("Lote"),
+                                                      QRectF(0.529, 3.704, 5.556, 2.91), font(7, true))});
         PrintObject ph =
             PrintObject::dataText(QStringLiteral("ppDBText25"), QStringLiteral("VALOR_PH"),
                                   QRectF(59.397, 0, 6.085, 2.91), font(7, false, Qt::AlignRight));
@@ -139,7 +147,7 @@ private:
             PrintObject::dataText(QStringLiteral("ppDBText24"), QStringLiteral("STATUS"),
                                   QRectF(67.2, 0.265, 54.239, 2.91), font(6, false, Qt::AlignHCenter));
         status.wordWrap = true;
-        items.detail = makeBand(
+        items.detail = Band(
             QStringLiteral("ppDetailBand5"), 3.704,
             {PrintObject::box(QStringLiteral("ppShape21"), QRectF(0, 0, 6.879, 3.175)),
              PrintObject::dataText(QStringLiteral("ppDBText27"), QStringLiteral("LOTE"),
@@ -162,7 +170,7 @@ private:
                 report.object(QStringLiteral("ppDBText24")).style.color =
                     anomalous ? QColor(Qt::white) : QColor(Qt::black);
             }};
-        items.columnFooter = makeBand(QStringLiteral("ppColumnFooterBand2"), 0.0, {});
+        items.columnFooter = Band(QStringLiteral("ppColumnFooterBand2"), 0.0, {});
         return items;
     }
 
@@ -170,61 +178,55 @@ private:
         Report status;
         status.name = QStringLiteral("ppChildReport1");
         status.pipeline = &m_totals;
-        status.title = makeBand(
-            QStringLiteral("ppTitleBand1"), 17.992,
-            {PrintObject::label(QStringLiteral("ppLabel1"), QStringLiteral("Total de Meias Carcaças"),
-                                QRectF(1.852, 8.202, 36.83, 3.81), font(9, true))});
+        status.title =
+            Band(QStringLiteral("ppTitleBand1"), 17.992,
+                 {PrintObject::label(QStringLiteral("ppLabel1"), QStringLiteral("Total de Meias Carcaças"),
+                                     QRectF(1.852, 8.202, 36.83, 3.81), font(9, true))});
         PrintObject statusText = PrintObject::dataText(QStringLiteral("ppDBText1"), QStringLiteral("STATUS"),
                                                        QRectF(1.852, 0.265, 36.513, 2.91), font(7));
         statusText.onPrint = {QStringLiteral("ppDBText1Print"), [] {}};
-        status.detail = makeBand(
+        status.detail = Band(
             QStringLiteral("ppDetailBand2"), 3.44,
             {PrintObject::line(QStringLiteral("ppLine5"), LineOrientation::Vertical, QRectF(0, 0, 0, 3.44)),
              statusText,
              PrintObject::dataText(QStringLiteral("ppDBText4"), QStringLiteral("QUANTIDADE"),
                                    QRectF(46.302, 0.265, 12.171, 2.91), font(7, false, Qt::AlignRight))});
-        status.summary = makeBand(
-            QStringLiteral("ppSummaryBand2"), 17.992,
-            {PrintObject::box(QStringLiteral("ppShape10"), QRectF(0, 0, 63.236, 4.498)),
-             PrintObject::dataSum(QStringLiteral("ppDBCalc1"), QStringLiteral("QUANTIDADE"),
-                                  QRectF(46.302, 0.529, 12.171, 2.91), font(7, false, Qt::AlignRight))},
-            true);
+        status.summary =
+            Band(QStringLiteral("ppSummaryBand2"), 17.992,
+                 {PrintObject::box(QStringLiteral("ppShape10"), QRectF(0, 0, 63.236, 4.498)),
+                  PrintObject::dataSum(QStringLiteral("ppDBCalc1"), QStringLiteral("QUANTIDADE"),
+                                       QRectF(46.302, 0.529, 12.171, 2.91), font(7, false, Qt::AlignRight))},
+                 true);
         status.summary->beforePrint = {QStringLiteral("ppSummaryBand2BeforePrint"), [] {}};
         return status;
     }
 
     Report grandReport() {
-        Report grand;
-        grand.name = QStringLiteral("ppChildReport6");
-        grand.pipeline = &m_grand;
-        grand.title = makeBand(
-            QStringLiteral("ppTitleBand4"), 19.315,
-            {PrintObject::label(QStringLiteral("ppLabel41"), QStringLiteral("Total Geral"),
-                                QRectF(109.802, 0.794, 16.14, 3.969), font(9, true, Qt::AlignHCenter))});
+        Report grand = childReport(
+            QStringLiteral("ppChildReport6"), m_grand,
+            Band(QStringLiteral("ppTitleBand4"), 19.315,
+                 {PrintObject::label(QStringLiteral("ppLabel41"), QStringLiteral("Total Geral"),
+                                     QRectF(109.802, 0.794, 16.14, 3.969), font(9, true, Qt::AlignHCenter))}),
+            Band(QStringLiteral("ppDetailBand7"), 3.969,
+                 {PrintObject::dataText(QStringLiteral("ppDBText32"), QStringLiteral("STATUS"),
+                                        QRectF(1.852, 0.265, 36.513, 2.91), font(7))}));
         grand.title->beforePrint = {QStringLiteral("ppTitleBand4BeforePrint"), [] {}};
-        grand.detail = makeBand(QStringLiteral("ppDetailBand7"), 3.969,
-                                {PrintObject::dataText(QStringLiteral("ppDBText32"), QStringLiteral("STATUS"),
-                                                       QRectF(1.852, 0.265, 36.513, 2.91), font(7))});
         grand.summary =
-            makeBand(QStringLiteral("ppSummaryBand4"), 12.171,
-                     {PrintObject::box(QStringLiteral("ppShape41"), QRectF(0, 0, 63.236, 4.498))}, true);
+            Band(QStringLiteral("ppSummaryBand4"), 12.171,
+                 {PrintObject::box(QStringLiteral("ppShape41"), QRectF(0, 0, 63.236, 4.498))}, true);
         grand.summary->beforePrint = {QStringLiteral("ppSummaryBand4BeforePrint"), [] {}};
         return grand;
     }
 
     Report reasonsReport() {
-        Report reasons;
-        reasons.name = QStringLiteral("ppChildReport5");
-        reasons.pipeline = &m_reasons;
-        reasons.title = makeBand(
-            QStringLiteral("ppTitleBand2"), 14.552,
-            {PrintObject::label(QStringLiteral("ppLabel33"), QStringLiteral("Motivo Desclassificações"),
-                                QRectF(0.529, 1.852, 38.65, 3.81), font(9, true))});
-        reasons.detail =
-            makeBand(QStringLiteral("ppDetailBand6"), 4.763,
-                     {PrintObject::dataText(QStringLiteral("ppDBText29"), QStringLiteral("DESCRICAO"),
-                                            QRectF(16.669, 0.529, 128.852, 3.44), font(8))});
-        return reasons;
+        return childReport(
+            QStringLiteral("ppChildReport5"), m_reasons,
+            Band(QStringLiteral("ppTitleBand2"), 14.552,
+                 {PrintObject::label(QStringLiteral("ppLabel33"), QStringLiteral("Motivo Desclassificações"),
+                                     QRectF(0.529, 1.852, 38.65, 3.81), font(9, true))}),
+            Band(QStringLiteral("ppDetailBand6"), 4.763,
+                 {PrintObject::dataText(QStringLiteral("ppDBText29"), QStringLiteral("DESCRICAO"),
+                                        QRectF(16.669, 0.529, 128.852, 3.44), font(8))}));
     }
 
     void build() {
@@ -235,12 +237,12 @@ private:
         report.beforePrint = {QStringLiteral("ppRelatorioBeforePrint"), [] {}};
 
         report.pageHeader =
-            makeBand(QStringLiteral("ppHeaderBand1"), kHeader,
-                     {PrintObject::label(
-                          QStringLiteral("ppLabel12"), QStringLiteral("Registro de pH em Meias Carcaças"),
-                          QRectF(186.267, 11.113, 97.367, 5.821), font(14, true, Qt::AlignRight)),
-                      PrintObject::label(QStringLiteral("ppLblCamara"), QStringLiteral("<Todas>"),
-                                         QRectF(28.046, 34.396, 13.208, 3.302), font(8))});
+            Band(QStringLiteral("ppHeaderBand1"), kHeader,
+                 {PrintObject::label(QStringLiteral("ppLabel12"),
+                                     QStringLiteral("Registro de pH em Meias Carcaças"),
+                                     QRectF(186.267, 11.113, 97.367, 5.821), font(14, true, Qt::AlignRight)),
+                  PrintObject::label(QStringLiteral("ppLblCamara"), QStringLiteral("<Todas>"),
+                                     QRectF(28.046, 34.396, 13.208, 3.302), font(8))});
         report.pageHeader->objects.back().autoSize = true;
         report.pageHeader->beforePrint = {QStringLiteral("ppHeaderBand1BeforePrint"), [] {}};
 
@@ -253,26 +255,26 @@ private:
         PrintObject lots = PrintObject::subreport(QStringLiteral("ppSubReport2"),
                                                   QRectF(231.511, 16.404, 47.89, 3.969), lotsReport());
         group.header =
-            makeBand(QStringLiteral("ppGroupHeaderBand1"), 21.696,
-                     {frame,
-                      PrintObject::label(QStringLiteral("ppLabel3"), QStringLiteral("Câmara:"),
-                                         QRectF(3.969, 0.794, 12.7, 3.704), font(9, true)),
-                      PrintObject::dataText(QStringLiteral("ppDBText8"), QStringLiteral("DESCRICAO_CAMARA"),
-                                            QRectF(17.463, 0.794, 79.375, 3.704), font(9, true)),
-                      lots},
-                     true);
+            Band(QStringLiteral("ppGroupHeaderBand1"), 21.696,
+                 {frame,
+                  PrintObject::label(QStringLiteral("ppLabel3"), QStringLiteral("Câmara:"),
+                                     QRectF(3.969, 0.794, 12.7, 3.704), font(9, true)),
+                  PrintObject::dataText(QStringLiteral("ppDBText8"), QStringLiteral("DESCRICAO_CAMARA"),
+                                        QRectF(17.463, 0.794, 79.375, 3.704), font(9, true)),
+                  lots},
+                 true);
         group.header.beforePrint = {QStringLiteral("ppGroupHeaderBand1BeforePrint"),
                                     [this] { reopenLots(); }};
         PrintObject status = PrintObject::subreport(QStringLiteral("ppSubReport1"),
                                                     QRectF(0, 0, 188.119, 3.969), statusReport());
         status.keepTogether = true;
-        group.footer = makeBand(QStringLiteral("ppGroupFooterBand1"), 3.969, {status}, true);
+        group.footer = Band(QStringLiteral("ppGroupFooterBand1"), 3.969, {status}, true);
         report.groups.push_back(group);
 
         PrintObject items = PrintObject::subreport(QStringLiteral("ppSubReport3"),
                                                    QRectF(0, 0, 197.38, 3.704), itemsReport());
         items.keepTogether = true;
-        report.detail = makeBand(QStringLiteral("ppDetailBand1"), 3.704, {items}, true);
+        report.detail = Band(QStringLiteral("ppDetailBand1"), 3.704, {items}, true);
         report.detail->beforePrint = {QStringLiteral("ppDetailBand1BeforePrint"), [this] { reopenItems(); }};
 
         PrintObject grand =
@@ -282,20 +284,19 @@ private:
         reasons.keepTogether = true;
         reasons.shiftRelativeTo = QStringLiteral("ppSubReport6");
         reasons.shiftGapMm = 0.793;
-        report.summary = makeBand(QStringLiteral("ppSummaryBand1"), 11.906, {grand, reasons}, true);
+        report.summary = Band(QStringLiteral("ppSummaryBand1"), 11.906, {grand, reasons}, true);
         report.summary->newPage = true;
         report.summary->beforePrint = {QStringLiteral("ppSummaryBand1BeforePrint"), [] {}};
 
         PrintObject pages = PrintObject::systemVariable(QStringLiteral("ppSystemVariable2"),
                                                         SystemVariableKind::PageNumberOfCount,
                                                         QRectF(268.553, 19.315, 11.113, 3.175), font(8));
-        report.pageFooter =
-            makeBand(QStringLiteral("ppFooterBand1"), 22.49,
-                     {PrintObject::line(QStringLiteral("ppLine6"), LineOrientation::Horizontal,
-                                        QRectF(0, 19.05, 284.3, 0.794)),
-                      PrintObject::label(QStringLiteral("ppLabel7"), QStringLiteral("Emissão:"),
-                                         QRectF(221.986, 19.315, 11.642, 3.175), font(8)),
-                      pages});
+        report.pageFooter = Band(QStringLiteral("ppFooterBand1"), 22.49,
+                                 {PrintObject::line(QStringLiteral("ppLine6"), LineOrientation::Horizontal,
+                                                    QRectF(0, 19.05, 284.3, 0.794)),
+                                  PrintObject::label(QStringLiteral("ppLabel7"), QStringLiteral("Emissão:"),
+                                                     QRectF(221.986, 19.315, 11.642, 3.175), font(8)),
+                                  pages});
     }
 
     std::vector<Chamber> m_chambers;
@@ -312,6 +313,14 @@ Document fill(Report& report) {
     ReportFiller::Options options;
     options.printTime = QDateTime(QDate(2024, 3, 7), QTime(10, 0));
     return ReportFiller(options).fill(report);
+}
+
+// Rows 0 to count - 1 in the field N.
+VectorPipeline numbered(int count) {
+    std::vector<VectorPipeline::Row> rows;
+    for (int i = 0; i < count; ++i)
+        rows.push_back({i});
+    return VectorPipeline({QStringLiteral("N")}, rows);
 }
 
 // Pages on which an object printed.
@@ -544,16 +553,13 @@ void tst_ReportFiller::atMostNDetailsPerPage_data() {
 void tst_ReportFiller::atMostNDetailsPerPage() {
     QFETCH(int, rows);
     QFETCH(QList<int>, perPage);
-    std::vector<VectorPipeline::Row> data;
-    for (int i = 0; i < rows; ++i)
-        data.push_back({i});
-    VectorPipeline pipeline({QStringLiteral("N")}, data);
+    VectorPipeline pipeline = numbered(rows);
     Report report;
     report.pipeline = &pipeline;
     report.maxDetailsPerPage = 30;
     report.detail =
-        makeBand(QStringLiteral("ppDetailBand1"), 1.0,
-                 {PrintObject::dataText(QStringLiteral("n"), QStringLiteral("N"), QRectF(0, 0, 10, 1))});
+        Band(QStringLiteral("ppDetailBand1"), 1.0,
+             {PrintObject::dataText(QStringLiteral("n"), QStringLiteral("N"), QRectF(0, 0, 10, 1))});
     const Document document = fill(report);
 
     QList<int> counts;
@@ -573,19 +579,16 @@ void tst_ReportFiller::bandEndingAtPageBottomLeavesNoBlankPage_data() {
 void tst_ReportFiller::bandEndingAtPageBottomLeavesNoBlankPage() {
     QFETCH(int, rows);
     QFETCH(int, pages);
-    std::vector<VectorPipeline::Row> data;
-    for (int i = 0; i < rows; ++i)
-        data.push_back({i});
-    VectorPipeline pipeline({QStringLiteral("N")}, data);
+    VectorPipeline pipeline = numbered(rows);
     Report report;
     report.pipeline = &pipeline;
     report.pageSetup.marginsMm = QMarginsF(6.35, 6.35, 6.35, 6.35);
-    report.pageHeader = makeBand(QStringLiteral("header"), 47.625, {});
-    report.pageFooter = makeBand(QStringLiteral("footer"), 22.49, {});
+    report.pageHeader = Band(QStringLiteral("header"), 47.625, {});
+    report.pageFooter = Band(QStringLiteral("footer"), 22.49, {});
     // Seven rows of a seventh of the body each fill it to the micrometre.
-    report.detail = makeBand(QStringLiteral("detail"), 127.185 / 7,
-                             {PrintObject::box(QStringLiteral("row"), QRectF(0, 0, 10, 127.185 / 7))});
-    report.summary = makeBand(QStringLiteral("summary"), 0.0, {});
+    report.detail = Band(QStringLiteral("detail"), 127.185 / 7,
+                         {PrintObject::box(QStringLiteral("row"), QRectF(0, 0, 10, 127.185 / 7))});
+    report.summary = Band(QStringLiteral("summary"), 0.0, {});
     const Document document = fill(report);
 
     QCOMPARE(document.pageCount(), pages);
@@ -614,8 +617,8 @@ void tst_ReportFiller::formatsInBands() {
     PrintObject value = PrintObject::dataText(QStringLiteral("v"), QStringLiteral("V"), QRectF(20, 0, 10, 3));
     value.displayFormat = QStringLiteral("0.00");
     PrintObject sum = PrintObject::dataSum(QStringLiteral("sum"), QStringLiteral("Q"), QRectF(0, 0, 10, 3));
-    report.detail = makeBand(QStringLiteral("detail"), 3, {lot, ph, value});
-    report.summary = makeBand(QStringLiteral("summary"), 3, {sum});
+    report.detail = Band(QStringLiteral("detail"), 3, {lot, ph, value});
+    report.summary = Band(QStringLiteral("summary"), 3, {sum});
     const Document document = fill(report);
 
     QCOMPARE(textsOf(document, QStringLiteral("lot")), QStringList{QStringLiteral("7")});

@@ -16,6 +16,12 @@ PrintObject* findIn(std::vector<PrintObject>& objects, const QString& objectName
 
 } // namespace
 
+Band::Band(const QString& name, qreal heightMm, std::vector<PrintObject> objects, bool dynamic)
+    : name(name)
+    , heightMm(heightMm)
+    , dynamic(dynamic)
+    , objects(std::move(objects)) {}
+
 PrintObject* Band::findObject(const QString& objectName) {
     return findIn(objects, objectName);
 }

@@ -12,6 +12,9 @@ namespace r10::report {
 // A horizontal strip of a report printed as a whole: page header or footer, title, summary,
 // group header or footer, column header or footer, or detail (once per row of the pipeline).
 struct Band {
+    Band() = default;
+    Band(const QString& name, qreal heightMm, std::vector<PrintObject> objects = {}, bool dynamic = false);
+
     QString name;
     qreal heightMm = 0.0; // design height
     // A dynamic band grows with stretching content (subreports, regions, wrapped text); a static

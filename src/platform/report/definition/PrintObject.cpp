@@ -43,76 +43,63 @@ PrintObject& PrintObject::operator=(const PrintObject& other) {
 
 namespace {
 
-PrintObject textObject(ObjectKind kind, const QString& name, const QRectF& rectMm, const TextStyle& style) {
-    PrintObject object;
-    object.kind = kind;
-    object.name = name;
-    object.rectMm = rectMm;
-    object.style = style;
-    return object;
+PrintObject makeObject(ObjectKind kind, const QString& name, const QRectF& rectMm,
+                       const TextStyle& style = {}) {
+    PrintObject result;
+    result.kind = kind;
+    result.name = name;
+    result.rectMm = rectMm;
+    result.style = style;
+    return result;
 }
 
 } // namespace
 
 PrintObject PrintObject::label(const QString& name, const QString& caption, const QRectF& rectMm,
                                const TextStyle& style) {
-    PrintObject object = textObject(ObjectKind::Label, name, rectMm, style);
+    PrintObject object = makeObject(ObjectKind::Label, name, rectMm, style);
     object.caption = caption;
     return object;
 }
 
 PrintObject PrintObject::dataText(const QString& name, const QString& field, const QRectF& rectMm,
                                   const TextStyle& style) {
-    PrintObject object = textObject(ObjectKind::DataText, name, rectMm, style);
+    PrintObject object = makeObject(ObjectKind::DataText, name, rectMm, style);
     object.field = field;
     return object;
 }
 
 PrintObject PrintObject::dataSum(const QString& name, const QString& field, const QRectF& rectMm,
                                  const TextStyle& style) {
-    PrintObject object = textObject(ObjectKind::DataSum, name, rectMm, style);
+    PrintObject object = makeObject(ObjectKind::DataSum, name, rectMm, style);
     object.field = field;
     return object;
 }
 
 PrintObject PrintObject::systemVariable(const QString& name, SystemVariableKind variable,
                                         const QRectF& rectMm, const TextStyle& style) {
-    PrintObject object = textObject(ObjectKind::SystemVariable, name, rectMm, style);
+    PrintObject object = makeObject(ObjectKind::SystemVariable, name, rectMm, style);
     object.variable = variable;
     return object;
 }
 
 PrintObject PrintObject::box(const QString& name, const QRectF& rectMm) {
-    PrintObject object;
-    object.kind = ObjectKind::Box;
-    object.name = name;
-    object.rectMm = rectMm;
-    return object;
+    return makeObject(ObjectKind::Box, name, rectMm);
 }
 
 PrintObject PrintObject::line(const QString& name, LineOrientation orientation, const QRectF& rectMm) {
-    PrintObject object;
-    object.kind = ObjectKind::Line;
-    object.name = name;
+    PrintObject object = makeObject(ObjectKind::Line, name, rectMm);
     object.orientation = orientation;
-    object.rectMm = rectMm;
     return object;
 }
 
 PrintObject PrintObject::image(const QString& name, const QRectF& rectMm) {
-    PrintObject object;
-    object.kind = ObjectKind::Image;
-    object.name = name;
-    object.rectMm = rectMm;
-    return object;
+    return makeObject(ObjectKind::Image, name, rectMm);
 }
 
 PrintObject PrintObject::region(const QString& name, const QRectF& rectMm,
                                 std::vector<PrintObject> children) {
-    PrintObject object;
-    object.kind = ObjectKind::Region;
-    object.name = name;
-    object.rectMm = rectMm;
+    PrintObject object = makeObject(ObjectKind::Region, name, rectMm);
     object.fill.reset();
     object.stroke.reset();
     object.children = std::move(children);
@@ -120,10 +107,7 @@ PrintObject PrintObject::region(const QString& name, const QRectF& rectMm,
 }
 
 PrintObject PrintObject::subreport(const QString& name, const QRectF& rectMm, Report child) {
-    PrintObject object;
-    object.kind = ObjectKind::Subreport;
-    object.name = name;
-    object.rectMm = rectMm;
+    PrintObject object = makeObject(ObjectKind::Subreport, name, rectMm);
     object.childReport = std::make_unique<Report>(std::move(child));
     return object;
 }

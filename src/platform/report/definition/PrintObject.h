@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/report/definition/EventHandler.h"
+#include "platform/report/page/BoxElement.h"
 #include "platform/report/page/TextStyle.h"
 
 #include <QColor>
@@ -74,7 +75,7 @@ struct PrintObject {
     // Line.
     LineOrientation orientation = LineOrientation::Horizontal;
     QColor lineColor = Qt::black;
-    qreal lineWidthMm = 0.75 * 25.4 / 72.0;
+    qreal lineWidthMm = kThinLineMm;
 
     // Image: the picture, fitted into the rectangle keeping its aspect ratio, centred.
     QImage picture;

@@ -28,6 +28,21 @@ bool visitReports(Report& report, const std::function<bool(Report&)>& visit) {
     return false;
 }
 
+// The first band, in this report or below it, for which match returns true; nullptr when none.
+Band* findBand(Report& root, const std::function<bool(Band&)>& match) {
+    Band* found = nullptr;
+    visitReports(root, [&](Report& report) {
+        for (Band* band : report.bands()) {
+            if (match(*band)) {
+                found = band;
+                return true;
+            }
+        }
+        return false;
+    });
+    return found;
+}
+
 } // namespace
 
 std::vector<Band*> Report::bands() {
@@ -52,29 +67,14 @@ std::vector<Band*> Report::bands() {
 
 PrintObject& Report::object(const QString& objectName) {
     PrintObject* found = nullptr;
-    visitReports(*this, [&](Report& report) {
-        for (Band* band : report.bands()) {
-            if ((found = band->findObject(objectName)))
-                return true;
-        }
-        return false;
-    });
+    findBand(*this, [&](Band& band) { return (found = band.findObject(objectName)) != nullptr; });
     if (!found)
         throw Error(QStringLiteral("Objeto '%1' não encontrado no relatório").arg(objectName));
     return *found;
 }
 
 Band& Report::band(const QString& bandName) {
-    Band* found = nullptr;
-    visitReports(*this, [&](Report& report) {
-        for (Band* band : report.bands()) {
-            if (band->name == bandName) {
-                found = band;
-                return true;
-            }
-        }
-        return false;
-    });
+    Band* found = findBand(*this, [&](Band& band) { return band.name == bandName; });
     if (!found)
         throw Error(QStringLiteral("Banda '%1' não encontrada no relatório").arg(bandName));
     return *found;
