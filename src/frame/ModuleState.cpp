@@ -4,6 +4,8 @@
 #include "data/TGlobal_Library.h"
 #include "frame/ConnectionText.h"
 #include "integration/FieldMaps.h"
+#include "lookup/TF_PesquisaGlobal7.h"
+#include "lookup/TF_PesquisaGlobal7Report.h"
 #include "platform/core/Error.h"
 #include "platform/ui/OwnerWindow.h"
 
@@ -35,8 +37,11 @@ void ModuleState::startUp() {
         m_ownApplication = std::make_unique<QApplication>(s_argc, s_argv);
     m_globalLibrary = std::make_unique<data::TGlobal_Library>();
     data::Global_Library = m_globalLibrary.get();
-    // The single-selection lookup dialog F_PesquisaGlobal7 is made here, then the
-    // multi-selection lookup dialog F_PesquisaGlobal7Report.
+    if (hasWidgets()) {
+        m_F_PesquisaGlobal7 = std::make_unique<lookup::TF_PesquisaGlobal7>(&m_globalLibrary->DBXConnection());
+        m_F_PesquisaGlobal7Report =
+            std::make_unique<lookup::TF_PesquisaGlobal7Report>(&m_globalLibrary->DBXConnection());
+    }
     data::FormatSettings::setShortDateFormat(QStringLiteral("dd/mm/yyyy"));
 }
 
@@ -48,8 +53,12 @@ ModuleState::~ModuleState() {
     s_instance = nullptr;
 }
 
+bool ModuleState::hasWidgets() {
+    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
 void ModuleState::ensureOwnerWindow() {
-    if (!m_ownerWindow && qobject_cast<QApplication*>(QCoreApplication::instance()))
+    if (!m_ownerWindow && hasWidgets())
         m_ownerWindow = std::make_unique<ui::OwnerWindow>();
 }
 
@@ -82,7 +91,9 @@ void ModuleState::SetEmpresa(double codigo_empresa) {
 }
 
 void ModuleState::LibExit() {
-    // The lookup dialogs go first: F_PesquisaGlobal7, then F_PesquisaGlobal7Report.
+    // reset() clears each reference before it destroys the object.
+    m_F_PesquisaGlobal7.reset();
+    m_F_PesquisaGlobal7Report.reset();
     data::Global_Library = nullptr;
     m_globalLibrary.reset();
 }

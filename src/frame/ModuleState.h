@@ -10,6 +10,11 @@ namespace r10::data {
 class TGlobal_Library;
 }
 
+namespace r10::lookup {
+class TF_PesquisaGlobal7;
+class TF_PesquisaGlobal7Report;
+} // namespace r10::lookup
+
 namespace r10::frame {
 
 // The module inside its host process, from load to unload, and the work behind the exports.
@@ -18,7 +23,8 @@ namespace r10::frame {
 //   1. module-level initialisations: the traceability field maps are built;
 //   2. the main start-up step, in order: the application object (the module makes its own
 //      QApplication when the host has none), Global_Library, the lookup dialogs
-//      F_PesquisaGlobal7 and F_PesquisaGlobal7Report, the short date format "dd/mm/yyyy".
+//      F_PesquisaGlobal7 and F_PesquisaGlobal7Report (not under a host whose application object
+//      has no widgets), the short date format "dd/mm/yyyy".
 // Nothing touches the database. Destroying it is the unload: what LibExit did not destroy goes,
 // then the module's windows, the field maps and the module's own application object.
 //
@@ -51,14 +57,24 @@ public:
     // command-line host with a QCoreApplication).
     QWidget* ownerWindow() const { return m_ownerWindow.get(); }
 
+    // The module's lookup dialogs, on DBXConnection. Null after LibExit, and when the host's
+    // application object has no widgets.
+    lookup::TF_PesquisaGlobal7* F_PesquisaGlobal7() const { return m_F_PesquisaGlobal7.get(); }
+    lookup::TF_PesquisaGlobal7Report* F_PesquisaGlobal7Report() const {
+        return m_F_PesquisaGlobal7Report.get();
+    }
+
 private:
     void startUp();
+    static bool hasWidgets();
     void ensureOwnerWindow();
     data::TGlobal_Library& globalLibrary() const;
 
     std::unique_ptr<QApplication> m_ownApplication;
     std::unique_ptr<QWidget> m_ownerWindow;
     std::unique_ptr<data::TGlobal_Library> m_globalLibrary;
+    std::unique_ptr<lookup::TF_PesquisaGlobal7> m_F_PesquisaGlobal7;
+    std::unique_ptr<lookup::TF_PesquisaGlobal7Report> m_F_PesquisaGlobal7Report;
 };
 
 } // namespace r10::frame

@@ -4,6 +4,8 @@
 #include "data/TGlobal_Library.h"
 #include "frame/ModuleState.h"
 #include "integration/FieldMaps.h"
+#include "lookup/TF_PesquisaGlobal7.h"
+#include "lookup/TF_PesquisaGlobal7Report.h"
 #include "platform/core/Error.h"
 #include "platform/db/Query.h"
 
@@ -63,6 +65,9 @@ void TstModuleState::loadAndUnload() {
         QVERIFY(r10::data::Global_Library);
         QVERIFY(!mainConnection().isOpen());
         QVERIFY(!module.ownerWindow());
+        QVERIFY(module.F_PesquisaGlobal7());
+        QVERIFY(module.F_PesquisaGlobal7Report());
+        QVERIFY(!module.F_PesquisaGlobal7Report()->isVisible());
         QCOMPARE(r10::data::FormatSettings::ShortDateFormat(), QStringLiteral("dd/mm/yyyy"));
         QVERIFY_THROWS_EXCEPTION(r10::Error, ModuleState());
     }
@@ -146,6 +151,8 @@ void TstModuleState::libExitEndsTheModule() {
     ModuleState module;
     module.DBSyncXE(m_first->connectionText().constData());
     module.LibExit();
+    QVERIFY(!module.F_PesquisaGlobal7());
+    QVERIFY(!module.F_PesquisaGlobal7Report());
     QVERIFY(!r10::data::Global_Library);
     QVERIFY_THROWS_EXCEPTION(r10::Error, module.SetEmpresa(15));
     QVERIFY_THROWS_EXCEPTION(r10::Error, module.DBSyncXE(m_first->connectionText().constData()));
