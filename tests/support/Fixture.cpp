@@ -345,7 +345,7 @@ qint64 Fixture::opening(qint64 chamber, qint64 line, const QDate& dataAbate, con
     return id;
 }
 
-void Fixture::openingTimes(qint64 opening, const QDateTime& fechamento, const QDateTime& abertura) {
+void Fixture::openingTimes(qint64 opening, const QVariant& fechamento, const QVariant& abertura) {
     exec(QStringLiteral("UPDATE HISTORICO_ABERTURA_CAMARA SET DATA_FECHAMENTO_CAMARA = :FECHAMENTO, "
                         "DATA_ABERTURA_CAMARA = :ABERTURA WHERE ID_HISTORICO_ABERTURA_CAMARA = :ID"),
          {{QStringLiteral("FECHAMENTO"), fechamento},

@@ -133,8 +133,8 @@ public:
     // hours later, collected in between.
     qint64 opening(qint64 chamber, qint64 line, const QDate& dataAbate, const QVariant& maturacao = 0,
                    const QVariant& employee = {});
-    // Replaces the closing and opening times of a chamber opening.
-    void openingTimes(qint64 opening, const QDateTime& fechamento, const QDateTime& abertura);
+    // Replaces the closing and opening times of a chamber opening (NULL where the QVariant is null).
+    void openingTimes(qint64 opening, const QVariant& fechamento, const QVariant& abertura);
     // A half carcass (banda 1 = A, 2 = B) of the registration in the opening; its own qualification
     // column defaults to the registration's pH qualification of that half.
     void half(qint64 opening, qint64 animal, int banda, const QVariant& valorPh,

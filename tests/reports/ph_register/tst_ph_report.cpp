@@ -175,22 +175,28 @@ private slots:
 void tst_PhReport::splitAnomalias_data() {
     QTest::addColumn<QString>("anomalias");
     QTest::addColumn<QStringList>("items");
-    QTest::newRow("two codes") << QStringLiteral("3,7") << QStringList{QStringLiteral("3"), QStringLiteral("7")};
-    QTest::newRow("blank after comma") << QStringLiteral("3, 7") << QStringList{QStringLiteral("3"), QStringLiteral("7")};
-    QTest::newRow("blanks around items") << QStringLiteral("  3 ,\t7  ")
-                                         << QStringList{QStringLiteral("3"), QStringLiteral("7")};
-    QTest::newRow("two commas: empty item") << QStringLiteral("3,,7")
-                                            << QStringList{QStringLiteral("3"), QString(), QStringLiteral("7")};
+    QTest::newRow("two codes") << QStringLiteral("3,7")
+                               << QStringList{QStringLiteral("3"), QStringLiteral("7")};
+    QTest::newRow("blank after comma")
+        << QStringLiteral("3, 7") << QStringList{QStringLiteral("3"), QStringLiteral("7")};
+    QTest::newRow("blanks around items")
+        << QStringLiteral("  3 ,\t7  ") << QStringList{QStringLiteral("3"), QStringLiteral("7")};
+    QTest::newRow("two commas: empty item")
+        << QStringLiteral("3,,7") << QStringList{QStringLiteral("3"), QString(), QStringLiteral("7")};
     QTest::newRow("comma at the end") << QStringLiteral("3,") << QStringList{QStringLiteral("3"), QString()};
-    QTest::newRow("comma then blanks at the end") << QStringLiteral("3, ") << QStringList{QStringLiteral("3")};
-    QTest::newRow("comma at the start") << QStringLiteral(",3") << QStringList{QString(), QStringLiteral("3")};
-    QTest::newRow("blank inside ends the item") << QStringLiteral("3 7,9")
-                                                << QStringList{QStringLiteral("3"), QStringLiteral("7"),
-                                                               QStringLiteral("9")};
-    QTest::newRow("quoted item") << QStringLiteral("\"3 7\",9") << QStringList{QStringLiteral("3 7"), QStringLiteral("9")};
+    QTest::newRow("comma then blanks at the end")
+        << QStringLiteral("3, ") << QStringList{QStringLiteral("3")};
+    QTest::newRow("comma at the start")
+        << QStringLiteral(",3") << QStringList{QString(), QStringLiteral("3")};
+    QTest::newRow("blank inside ends the item")
+        << QStringLiteral("3 7,9")
+        << QStringList{QStringLiteral("3"), QStringLiteral("7"), QStringLiteral("9")};
+    QTest::newRow("quoted item") << QStringLiteral("\"3 7\",9")
+                                 << QStringList{QStringLiteral("3 7"), QStringLiteral("9")};
     QTest::newRow("quoted with comma and doubled quote")
         << QStringLiteral("\"a,\"\"b\"\"\"") << QStringList{QStringLiteral("a,\"b\"")};
-    QTest::newRow("unclosed quote runs to the end") << QStringLiteral("\"3,7") << QStringList{QStringLiteral("3,7")};
+    QTest::newRow("unclosed quote runs to the end")
+        << QStringLiteral("\"3,7") << QStringList{QStringLiteral("3,7")};
     QTest::newRow("only blanks") << QStringLiteral(" \t ") << QStringList{};
     QTest::newRow("empty") << QString() << QStringList{};
 }
@@ -204,8 +210,9 @@ void tst_PhReport::splitAnomalias() {
 void tst_PhReport::overlongSelectionText() {
     Plant p;
     PhRegisterReport report(p.f.connection());
-    QVERIFY_THROWS_EXCEPTION(r10::Error,
-                             report.AddClausulaInQtde(6, QString(PhRegisterReport::CaracterWidth + 1, QLatin1Char('9')), 1));
+    QVERIFY_THROWS_EXCEPTION(
+        r10::Error,
+        report.AddClausulaInQtde(6, QString(PhRegisterReport::CaracterWidth + 1, QLatin1Char('9')), 1));
     report.AddClausulaInQtde(6, QString(PhRegisterReport::CaracterWidth, QLatin1Char('9')), 1);
 }
 
@@ -278,10 +285,12 @@ void tst_PhReport::disqualificationReasons() {
     const Document document = p.generate();
 
     // Results kept for the whole carcass: both halves of an animal carry its codes.
-    QCOMPARE(texts(document, QStringLiteral("ppDBText30")), (QStringList{QStringLiteral("3"), QStringLiteral("7")}));
+    QCOMPARE(texts(document, QStringLiteral("ppDBText30")),
+             (QStringList{QStringLiteral("3"), QStringLiteral("7")}));
     QCOMPARE(texts(document, QStringLiteral("ppDBText29")),
              (QStringList{QStringLiteral("Contusão"), QStringLiteral("pH fora da faixa")}));
-    QCOMPARE(texts(document, QStringLiteral("ppDBText28")), (QStringList{QStringLiteral("2"), QStringLiteral("4")}));
+    QCOMPARE(texts(document, QStringLiteral("ppDBText28")),
+             (QStringList{QStringLiteral("2"), QStringLiteral("4")}));
     QCOMPARE(texts(document, QStringLiteral("ppDBCalc2")), QStringList{QStringLiteral("6")});
 }
 
@@ -323,7 +332,8 @@ void tst_PhReport::conformeParaCell() {
     const QList<QColor> colours{statuses[0]->style.color, statuses[1]->style.color, statuses[2]->style.color,
                                 statuses[3]->style.color};
     QCOMPARE(colours, (QList<QColor>{Qt::black, Qt::black, Qt::white, Qt::white}));
-    QCOMPARE(texts(page, QStringLiteral("ppDBText11")), (QStringList{QStringLiteral("3"), QStringLiteral("3")}));
+    QCOMPARE(texts(page, QStringLiteral("ppDBText11")),
+             (QStringList{QStringLiteral("3"), QStringLiteral("3")}));
 }
 
 void tst_PhReport::emissionDate_data() {
@@ -340,8 +350,8 @@ void tst_PhReport::emissionDate() {
     const Document document = p.generate(imprimir);
 
     QCOMPARE(document.pageCount(), 2);
-    const QStringList expectedDates = imprimir ? QStringList{QStringLiteral("15/12/2026"), QStringLiteral("15/12/2026")}
-                                               : QStringList{};
+    const QStringList expectedDates =
+        imprimir ? QStringList{QStringLiteral("15/12/2026"), QStringLiteral("15/12/2026")} : QStringList{};
     QCOMPARE(texts(document, QStringLiteral("ppSystemVariable1")), expectedDates);
     QCOMPARE(texts(document, QStringLiteral("ppLabel7")).size(), imprimir ? 2 : 0);
     QCOMPARE(texts(document, QStringLiteral("ppSystemVariable2")),
@@ -359,7 +369,8 @@ void tst_PhReport::secondGenerationSameFigures() {
 
     QCOMPARE(print, preview);
     QCOMPARE(p.report->FTotalGeral(), 8.0);
-    QCOMPARE(column(p.report->CDS_TotalGeral(), QStringLiteral("quantidade")), QStringList{QStringLiteral("8")});
+    QCOMPARE(column(p.report->CDS_TotalGeral(), QStringLiteral("quantidade")),
+             QStringList{QStringLiteral("8")});
 }
 
 void tst_PhReport::statementsDoNotGrowWithHalves() {
@@ -472,7 +483,8 @@ void tst_PhReport::numberFormats() {
     QCOMPARE(texts(page, QStringLiteral("ppDBText25")), (QStringList{printed, printed}));
     // Lot 0 is blank in the lot grid, plain in the table.
     QCOMPARE(texts(page, QStringLiteral("ppDBText18")), QStringList{});
-    QCOMPARE(texts(page, QStringLiteral("ppDBText27")), (QStringList{QStringLiteral("0"), QStringLiteral("0")}));
+    QCOMPARE(texts(page, QStringLiteral("ppDBText27")),
+             (QStringList{QStringLiteral("0"), QStringLiteral("0")}));
     QCOMPARE(texts(page, QStringLiteral("ppDBText17")), QStringList{QStringLiteral("1")});
 }
 
@@ -509,8 +521,10 @@ void tst_PhReport::chambersNeverSharePage() {
     const Document document = p.generate();
 
     QCOMPARE(document.pageCount(), 3);
-    QCOMPARE(texts(document.pages.at(0), QStringLiteral("ppDBText8")), QStringList{QStringLiteral("1 - Câmara A")});
-    QCOMPARE(texts(document.pages.at(1), QStringLiteral("ppDBText8")), QStringList{QStringLiteral("2 - Câmara B")});
+    QCOMPARE(texts(document.pages.at(0), QStringLiteral("ppDBText8")),
+             QStringList{QStringLiteral("1 - Câmara A")});
+    QCOMPARE(texts(document.pages.at(1), QStringLiteral("ppDBText8")),
+             QStringList{QStringLiteral("2 - Câmara B")});
     // The summary starts on a page of its own, under the page header.
     QCOMPARE(pagesOf(document, QStringLiteral("ppLabel41")), QList<int>{3});
     QCOMPARE(pagesOf(document, QStringLiteral("ppShape5")), (QList<int>{1, 2}));
@@ -567,8 +581,9 @@ void tst_PhReport::lotGridGrowsHeader() {
 
 void tst_PhReport::wrappedStatusGrowsRegionOnly() {
     Plant p;
-    const QString reason = QStringLiteral("Carcaça destinada à graxaria por contusão extensa no quarto traseiro "
-                                          "e no dianteiro");
+    const QString reason =
+        QStringLiteral("Carcaça destinada à graxaria por contusão extensa no quarto traseiro "
+                       "e no dianteiro");
     const qint64 op = p.opening(1, QStringLiteral("Câmara A"));
     p.f.animalTypification(p.animal(op), p.f.typification(1, reason));
     p.animal(op);
@@ -586,7 +601,8 @@ void tst_PhReport::wrappedStatusGrowsRegionOnly() {
     // The wrapped row pushes the next one down by its grown height.
     const QList<qreal> rows = tops(page, QStringLiteral("ppShape21"));
     QCOMPARE(rows.size(), 4);
-    QCOMPARE(qRound((rows[1] - rows[0]) * 1000), qRound((3.704 + statuses[0]->rectMm.height() - 2.91) * 1000));
+    QCOMPARE(qRound((rows[1] - rows[0]) * 1000),
+             qRound((3.704 + statuses[0]->rectMm.height() - 2.91) * 1000));
     QCOMPARE(qRound((rows[3] - rows[2]) * 1000), 3704);
 }
 

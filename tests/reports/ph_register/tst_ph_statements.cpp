@@ -121,8 +121,9 @@ private slots:
     void legendaAnomalias();
     void lookups();
     void filterLists();
-    void oracleFormats_data();
-    void oracleFormats();
+    void totalHoras_data();
+    void totalHoras();
+    void loteSeqBandaFormat();
     void statementsGrowWithOpeningsNotHalves();
     void queryPlans_data();
     void queryPlans();
@@ -834,25 +835,38 @@ void tst_PhStatements::filterLists() {
                                 QStringLiteral("3|| UE"), QStringLiteral("3||BR")}));
 }
 
-void tst_PhStatements::oracleFormats_data() {
-    QTest::addColumn<QString>("expression");
-    QTest::addColumn<QString>("result");
-    // The expressions as the SQLite statements write them.
-    QTest::newRow("lote_seq_banda")
-        << QStringLiteral("ifnull(to_char(5,'00'),'')||'-'||ifnull(to_char(42,'0000'),'')||'-'||1")
-        << QStringLiteral(" 05- 0042-1");
-    QTest::newRow("TOTAL_HORAS under one hour")
-        << QStringLiteral("REPLACE( TO_CHAR(0.5 , 'FM999900D00') , ',', ':' )") << QStringLiteral("00:50");
-    QTest::newRow("SUBSTR from 0") << QStringLiteral("SUBSTR('abcdef',0,4)") << QStringLiteral("abcd");
-    QTest::newRow("DECODE matches NULL")
-        << QStringLiteral("DECODE(NULL,NULL,'nulo','outro')") << QStringLiteral("nulo");
+void tst_PhStatements::totalHoras_data() {
+    QTest::addColumn<QDateTime>("fechamento");
+    QTest::addColumn<QDateTime>("abertura");
+    QTest::addColumn<QVariant>("totalHoras");
+    const QDateTime closed(Day, QTime(20, 0));
+    QTest::newRow("12.5 hours") << closed << closed.addSecs(45000) << QVariant(QStringLiteral("12:50"));
+    QTest::newRow("under one hour") << closed << closed.addSecs(1800) << QVariant(QStringLiteral("00:50"));
+    QTest::newRow("over a hundred hours")
+        << closed << closed.addSecs(443700) << QVariant(QStringLiteral("123:25"));
+    QTest::newRow("not opened yet") << closed << QDateTime() << QVariant();
 }
 
-void tst_PhStatements::oracleFormats() {
-    QFETCH(QString, expression);
-    QFETCH(QString, result);
+// Hours in the chamber with the session's decimal comma turned into a colon.
+void tst_PhStatements::totalHoras() {
+    QFETCH(QDateTime, fechamento);
+    QFETCH(QDateTime, abertura);
+    QFETCH(QVariant, totalHoras);
+    Plant p;
+    const qint64 op = p.f.opening(p.f.chamber(5, QStringLiteral("Cinco")), p.line, Day);
+    p.f.openingTimes(op, fechamento, abertura.isValid() ? QVariant(abertura) : QVariant());
+    p.animalWithHalves(op, p.f.lot(p.co, 12, p.ue, Day), 1);
+
+    QCOMPARE(p.report(p.filter()).value(QStringLiteral("TOTAL_HORAS")), totalHoras);
+}
+
+// The key that tells half carcasses apart in Q_Total, with Oracle's blank for the sign.
+void tst_PhStatements::loteSeqBandaFormat() {
     Fixture f;
-    QCOMPARE(scalar(f.connection(), QStringLiteral("SELECT ") + expression).toString(), result);
+    QCOMPARE(scalar(f.connection(),
+                    QStringLiteral(
+                        "SELECT ifnull(to_char(5,'00'),'')||'-'||ifnull(to_char(42,'0000'),'')||'-'||1")),
+             QVariant(QStringLiteral(" 05- 0042-1")));
 }
 
 // Opening every statement of one report, as the report's bands do, costs statements per chamber

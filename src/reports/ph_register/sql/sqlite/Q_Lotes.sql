@@ -1,3 +1,5 @@
+-- X's opening is never NULL (it is the bound one), so Oracle's NVL on it is left out: H is then
+-- read by its key instead of through every opening of the chamber.
 SELECT /*PRG#8431*/ DISTINCT T.LOTE
   FROM (SELECT X.LOTE
           FROM (SELECT I.ID_HISTORICO_ABERTURA_CAMARA,
@@ -34,7 +36,7 @@ SELECT /*PRG#8431*/ DISTINCT T.LOTE
                    AND (((:FILTRARLOTE = 1) AND L.SEQUENCIA IN (SELECT NUMERO FROM CLAUSULA_IN WHERE CHAVE = 4)) OR
                         (:FILTRARLOTE = 0))) X
           JOIN HISTORICO_ABERTURA_CAMARA H
-            ON H.ID_HISTORICO_ABERTURA_CAMARA = NVL(X.ID_HISTORICO_ABERTURA_CAMARA,H.ID_HISTORICO_ABERTURA_CAMARA)
+            ON H.ID_HISTORICO_ABERTURA_CAMARA = X.ID_HISTORICO_ABERTURA_CAMARA
           JOIN CAMARA C ON H.ID_CAMARA = C.ID_CAMARA
          WHERE H.ID_CAMARA = :ID_CAMARA) T
  ORDER BY T.LOTE

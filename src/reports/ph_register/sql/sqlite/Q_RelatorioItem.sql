@@ -1,3 +1,5 @@
+-- X's opening is never NULL (it is the bound one), so Oracle's NVL on it is left out: H is then
+-- read by its key instead of through every opening of the chamber.
 -- Oracle's || treats NULL as an empty text, SQLite's yields NULL: nullable operands are wrapped.
 SELECT /*PRG#8431*/ DISTINCT
        T.ID_CAMARA,
@@ -76,7 +78,7 @@ SELECT /*PRG#8431*/ DISTINCT
                    AND (((:FILTRARLOTE = 1) AND L.SEQUENCIA IN (SELECT NUMERO FROM CLAUSULA_IN WHERE CHAVE = 4)) OR
                         (:FILTRARLOTE = 0))) X
           JOIN HISTORICO_ABERTURA_CAMARA H
-            ON H.ID_HISTORICO_ABERTURA_CAMARA = NVL(X.ID_HISTORICO_ABERTURA_CAMARA,H.ID_HISTORICO_ABERTURA_CAMARA)
+            ON H.ID_HISTORICO_ABERTURA_CAMARA = X.ID_HISTORICO_ABERTURA_CAMARA
           JOIN CAMARA C ON H.ID_CAMARA = C.ID_CAMARA
          WHERE H.ID_CAMARA = :ID_CAMARA) T
  ORDER BY T.LOTE, T.SEQUENCIAL, T.BANDA

@@ -1,3 +1,5 @@
+-- X's opening is never NULL (it is the bound one), so Oracle's NVL on it is left out: H is then
+-- read by its key instead of through every opening of the chamber.
 -- Oracle's || treats NULL as an empty text, SQLite's yields NULL: nullable operands are wrapped.
 select /*PRG#8431*/ status,
        situacao,
@@ -53,6 +55,6 @@ select /*PRG#8431*/ status,
                            and (((:FILTRARLOTE = 1) AND L.SEQUENCIA IN (SELECT NUMERO FROM CLAUSULA_IN WHERE CHAVE = 4)) OR
                                 (:FILTRARLOTE = 0))) x
                   join historico_abertura_camara h
-                    on h.id_historico_abertura_camara = nvl(x.id_historico_abertura_camara,h.id_historico_abertura_camara)
+                    on h.id_historico_abertura_camara = x.id_historico_abertura_camara
                  where h.id_camara = :id_camara) t
          group by status1, status2)
