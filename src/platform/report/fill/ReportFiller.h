@@ -15,8 +15,13 @@ namespace r10::report {
 // report's before-print event; the resulting Document is then shown and printed as it is.
 //
 // The main report prints in one column on its page setup, with its groups; child reports print
-// inside their subreports, may have columns and have no groups. Errors from events and pipelines end the fill
-// and propagate unchanged. Needs a QGuiApplication (fonts).
+// inside their subreports, may have columns and have no groups. Errors from events and pipelines
+// end the fill and propagate unchanged. Needs a QGuiApplication (fonts).
+//
+//     Report report = ...;                        // bands, objects, pipelines, events
+//     ReportFiller filler;
+//     const Document pages = filler.fill(report);  // once per generation
+//     PdfExporter::write(pages, path);             // or PrinterExporter, PageRenderer::render
 class ReportFiller {
 public:
     struct Options {
