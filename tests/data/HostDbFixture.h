@@ -35,9 +35,10 @@ public:
     // Writes EMPRESA.LOGOTIPO of a company directly in the file.
     void setLogo(int company, const QVariant& logo) const;
 
-private:
+    // Runs one statement directly on the file, outside any session.
     void execute(const QString& statement, const QVariantList& values = {}) const;
 
+private:
     QString m_path;
 };
 
