@@ -84,6 +84,24 @@ void TCF_Print_Form7::FormCreate() {
     BotaoClicado = false;
 }
 
+void TCF_Print_Form7::Preview(QObject*, report::Report& Report) {
+    runPreview([&Report](TCF_Preview7& preview) { preview.Execute(Report); });
+}
+
+void TCF_Print_Form7::Preview(QObject*, const TCF_Preview7::Generator& Report) {
+    runPreview([&Report](TCF_Preview7& preview) { preview.Execute(Report); });
+}
+
+void TCF_Print_Form7::runPreview(const std::function<void(TCF_Preview7&)>& execute) {
+    auto* preview = new TCF_Preview7(this);
+    struct Release {
+        TCF_Preview7* window;
+        // Deferred: the window may still have events of its own pending.
+        ~Release() { window->deleteLater(); }
+    } release{preview};
+    execute(*preview);
+}
+
 void TCF_Print_Form7::B_VisualizaClick(QObject*) {}
 
 void TCF_Print_Form7::B_ImprimeClick(QObject*) {}

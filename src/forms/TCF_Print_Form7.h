@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/TCF_Global_Form7.h"
+#include "forms/TCF_Preview7.h"
 #include "platform/ui/ClickButton.h"
 
 #include <QPrinter>
@@ -22,6 +23,11 @@ class TCF_Print_Form7 : public TCF_Global_Form7 {
     Q_OBJECT
 public:
     explicit TCF_Print_Form7(QWidget* parent = nullptr);
+
+    // Shows the report in a preview window, modally; the window is released when it returns,
+    // also when an error escapes from it.
+    void Preview(QObject* Sender, report::Report& Report);
+    void Preview(QObject* Sender, const TCF_Preview7::Generator& Report);
 
     virtual void B_VisualizaClick(QObject* Sender);
     virtual void B_ImprimeClick(QObject* Sender);
@@ -48,6 +54,7 @@ protected:
 
 private:
     void guarded(const ui::ClickButton::Handler& handler, QObject* sender);
+    void runPreview(const std::function<void(TCF_Preview7&)>& execute);
     QAction* addMenuItem(const QString& name, const QString& caption, const QKeySequence& shortcut,
                          void (TCF_Print_Form7::*handler)(QObject*));
 

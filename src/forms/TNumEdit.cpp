@@ -54,7 +54,7 @@ QChar typedChar(const QKeyEvent* event) {
     return text.at(0);
 }
 
-bool isEntryReason(Qt::FocusReason reason) {
+bool isExitReason(Qt::FocusReason reason) {
     return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }
 } // namespace
@@ -132,13 +132,13 @@ void TNumEdit::refuse() {
 }
 
 void TNumEdit::focusInEvent(QFocusEvent* event) {
-    // Getting the focus back with the window is not an entry.
-    if (!isEntryReason(event->reason()) && m_focusSuspended) {
-        m_focusSuspended = false;
+    // The focus coming back with the window, or arriving twice (first in the window's focus
+    // chain, then with its activation), is not a new entry.
+    if (m_entered) {
         QLineEdit::focusInEvent(event);
         return;
     }
-    m_focusSuspended = false;
+    m_entered = true;
     setText(fixedText(Value()));
     QLineEdit::focusInEvent(event);
     emit entered();
@@ -147,12 +147,12 @@ void TNumEdit::focusInEvent(QFocusEvent* event) {
 }
 
 void TNumEdit::focusOutEvent(QFocusEvent* event) {
-    if (!isEntryReason(event->reason())) {
-        m_focusSuspended = true;
-        QLineEdit::focusOutEvent(event);
-        return;
-    }
     QLineEdit::focusOutEvent(event);
+    // Leaving with the window (or to a popup) is no exit: the control is still the window's
+    // focused one.
+    if (!isExitReason(event->reason()))
+        return;
+    m_entered = false;
     if (inRange()) {
         update();
         emit exited();

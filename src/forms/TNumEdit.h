@@ -67,8 +67,8 @@ private:
     double m_maxValue = 0;
     std::function<void(QObject*)> m_onOutOfRange;
     bool m_selectOnMouseEntry = false;
-    // The focus left with the window (or to a popup) and comes back with it.
-    bool m_focusSuspended = false;
+    // Between an entry and the next real exit.
+    bool m_entered = false;
 };
 
 } // namespace r10::forms

@@ -1,0 +1,167 @@
+#include "forms/ReportViewer.h"
+
+#include "platform/report/render/PageRenderer.h"
+
+#include <QPainter>
+#include <QScrollBar>
+
+namespace r10::forms {
+
+namespace {
+constexpr int Gap = 30;
+constexpr qreal MmPerInch = 25.4;
+// Cache size in KiB: some 100 A4 pages at page width.
+constexpr int CacheKiB = 256 * 1024;
+} // namespace
+
+ReportViewer::ReportViewer(QWidget* parent)
+    : QAbstractScrollArea(parent)
+    , m_cache(CacheKiB) {
+    setObjectName(QStringLiteral("ppViewer1"));
+    setFocusPolicy(Qt::NoFocus);
+    viewport()->setAutoFillBackground(true);
+    QPalette palette = viewport()->palette();
+    palette.setColor(QPalette::Window, palette.color(QPalette::Dark));
+    viewport()->setPalette(palette);
+    verticalScrollBar()->setSingleStep(20);
+    horizontalScrollBar()->setSingleStep(20);
+}
+
+void ReportViewer::setDocument(report::Document document) {
+    m_document = std::move(document);
+    m_cache.clear();
+    m_page = 0;
+    showPage(1);
+}
+
+void ReportViewer::firstPage() {
+    showPage(1);
+}
+
+void ReportViewer::priorPage() {
+    showPage(m_page - 1);
+}
+
+void ReportViewer::nextPage() {
+    showPage(m_page + 1);
+}
+
+void ReportViewer::lastPage() {
+    showPage(pageCount());
+}
+
+void ReportViewer::gotoPage(int page) {
+    showPage(page);
+}
+
+void ReportViewer::showPage(int page) {
+    if (pageCount() == 0)
+        return;
+    page = qBound(1, page, pageCount());
+    if (page == m_page)
+        return;
+    m_page = page;
+    updateScrollBars();
+    viewport()->update();
+    setStatus(QStringLiteral("Página %1 de %2").arg(m_page).arg(pageCount()));
+    emit pageChanged(m_page);
+}
+
+void ReportViewer::setStatus(const QString& status) {
+    m_status = status;
+    emit statusChanged(status);
+}
+
+void ReportViewer::setZoomSetting(ZoomSetting setting) {
+    m_zoomSetting = setting;
+    updateScrollBars();
+    viewport()->update();
+}
+
+void ReportViewer::setZoomPercentage(int percentage) {
+    m_percentage = qMax(1, percentage);
+    setZoomSetting(ZoomSetting::Percentage);
+}
+
+int ReportViewer::zoomPercentage() const {
+    return qRound(pixelsPerMm() / pixelsPerMmAtFullSize() * 100);
+}
+
+qreal ReportViewer::pixelsPerMmAtFullSize() const {
+    return logicalDpiX() / MmPerInch;
+}
+
+qreal ReportViewer::pixelsPerMm() const {
+    const qreal fullSize = pixelsPerMmAtFullSize();
+    if (m_page == 0 || m_zoomSetting == ZoomSetting::Percentage)
+        return fullSize * m_percentage / 100.0;
+    const QSizeF pageMm = m_document.pages.at(static_cast<size_t>(m_page - 1)).sizeMm;
+    const qreal widthFit = qMax(1, viewport()->width() - 2 * Gap) / pageMm.width();
+    if (m_zoomSetting == ZoomSetting::PageWidth)
+        return widthFit;
+    return qMin(widthFit, qMax(1, viewport()->height() - 2 * Gap) / pageMm.height());
+}
+
+QSize ReportViewer::pageSizePx() const {
+    if (m_page == 0)
+        return {};
+    const QSizeF pageMm = m_document.pages.at(static_cast<size_t>(m_page - 1)).sizeMm;
+    return (pageMm * pixelsPerMm()).toSize();
+}
+
+void ReportViewer::updateScrollBars() {
+    const QSize content = pageSizePx() + QSize(2 * Gap, 2 * Gap);
+    const QSize visible = viewport()->size();
+    horizontalScrollBar()->setRange(0, qMax(0, content.width() - visible.width()));
+    horizontalScrollBar()->setPageStep(visible.width());
+    verticalScrollBar()->setRange(0, qMax(0, content.height() - visible.height()));
+    verticalScrollBar()->setPageStep(visible.height());
+}
+
+QPixmap ReportViewer::drawPage(const report::Page& page, qreal pixelsPerMm, qreal devicePixelRatio) {
+    const QSize size = (page.sizeMm * pixelsPerMm * devicePixelRatio).toSize();
+    QPixmap pixmap(size);
+    pixmap.fill(Qt::white);
+    QPainter painter(&pixmap);
+    painter.setTransform(
+        QTransform::fromScale(pixelsPerMm * devicePixelRatio, pixelsPerMm * devicePixelRatio));
+    report::PageRenderer::render(page, painter);
+    painter.end();
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    return pixmap;
+}
+
+QPixmap ReportViewer::pagePixmap() {
+    const qreal scale = pixelsPerMm();
+    const qreal ratio = devicePixelRatioF();
+    const QString key = QStringLiteral("%1/%2").arg(m_page).arg(scale * ratio, 0, 'f', 4);
+    if (QPixmap* cached = m_cache.object(key))
+        return *cached;
+    const QPixmap pixmap = drawPage(m_document.pages.at(static_cast<size_t>(m_page - 1)), scale, ratio);
+    ++m_pagesDrawn;
+    const int cost = qMax(1, static_cast<int>(qint64(pixmap.width()) * pixmap.height() * 4 / 1024));
+    m_cache.insert(key, new QPixmap(pixmap), cost);
+    return pixmap;
+}
+
+void ReportViewer::paintEvent(QPaintEvent*) {
+    if (m_page == 0)
+        return;
+    QPainter painter(viewport());
+    const QSize size = pageSizePx();
+    // Centred while the page is narrower than the view.
+    const int left = qMax(Gap, (viewport()->width() - size.width()) / 2) - horizontalScrollBar()->value();
+    const int top = Gap - verticalScrollBar()->value();
+    painter.drawPixmap(left, top, pagePixmap());
+}
+
+void ReportViewer::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollBars();
+}
+
+void ReportViewer::scrollContentsBy(int, int) {
+    viewport()->update();
+}
+
+} // namespace r10::forms

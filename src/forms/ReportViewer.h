@@ -1,0 +1,78 @@
+#pragma once
+
+#include "platform/report/page/Document.h"
+
+#include <QAbstractScrollArea>
+#include <QCache>
+#include <QPixmap>
+
+namespace r10::forms {
+
+// The report viewer of the preview window: shows one page of a generated document at a time in a
+// scroll area, on a background in the button-shadow colour with 30 pixels of space around the page.
+//
+// Each page is drawn once per zoom into a pixmap, only when it is first shown, and kept in a cache,
+// so that paging back and forth through a long report does not draw it again.
+class ReportViewer : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    enum class ZoomSetting { PageWidth, WholePage, Percentage };
+
+    explicit ReportViewer(QWidget* parent = nullptr);
+
+    void setDocument(report::Document document);
+    const report::Document& document() const { return m_document; }
+    int pageCount() const { return m_document.pageCount(); }
+
+    // 1-based; 0 while there are no pages.
+    int absolutePageNo() const { return m_page; }
+    void firstPage();
+    void priorPage();
+    void nextPage();
+    void lastPage();
+    // Out-of-range numbers go to the first or last page.
+    void gotoPage(int page);
+
+    ZoomSetting zoomSetting() const { return m_zoomSetting; }
+    void setZoomSetting(ZoomSetting setting);
+    // The zoom in percent of the page's real size; setting it selects ZoomSetting::Percentage.
+    int zoomPercentage() const;
+    void setZoomPercentage(int percentage);
+
+    QString status() const { return m_status; }
+    void setStatus(const QString& status);
+
+    // Page drawings made so far (cache misses), for callers that watch the cost of paging.
+    int pagesDrawn() const { return m_pagesDrawn; }
+
+    // A page drawn at pixelsPerMm on white, for the screen.
+    static QPixmap drawPage(const report::Page& page, qreal pixelsPerMm, qreal devicePixelRatio);
+
+signals:
+    void pageChanged(int page);
+    void statusChanged(const QString& status);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    // Pixels per mm of the current page at the current zoom.
+    qreal pixelsPerMm() const;
+    qreal pixelsPerMmAtFullSize() const;
+    QSize pageSizePx() const;
+    void updateScrollBars();
+    void showPage(int page);
+    QPixmap pagePixmap();
+
+    report::Document m_document;
+    int m_page = 0;
+    ZoomSetting m_zoomSetting = ZoomSetting::PageWidth;
+    int m_percentage = 100;
+    QString m_status;
+    QCache<QString, QPixmap> m_cache;
+    int m_pagesDrawn = 0;
+};
+
+} // namespace r10::forms

@@ -1,0 +1,270 @@
+#include "forms/ReportViewer.h"
+#include "forms/TCF_Preview7.h"
+#include "platform/core/Error.h"
+#include "platform/report/page/BoxElement.h"
+#include "platform/ui/ScriptedMessages.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QListView>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+
+using namespace r10;
+using forms::ReportViewer;
+using forms::TCF_Preview7;
+
+namespace {
+
+// A document of A4 portrait pages, each with a framed box, counting its generations.
+struct CountingReport {
+    int pages = 5;
+    int generations = 0;
+
+    report::Document operator()() {
+        ++generations;
+        report::Document document;
+        for (int number = 1; number <= pages; ++number) {
+            report::Page page;
+            page.number = number;
+            page.sizeMm = QSizeF(210, 297);
+            page.elements.push_back(report::BoxElement{
+                QRectF(10, 10 + number, 100, 20), Qt::yellow, Qt::black, report::kThinLineMm, {}, {}});
+            document.pages.push_back(page);
+        }
+        return document;
+    }
+};
+
+// Runs steps once the preview's modal loop has started, then closes it if the steps did not.
+template <typename Steps> void whenShown(TCF_Preview7& preview, Steps steps) {
+    QTimer::singleShot(0, &preview, [&preview, steps]() mutable {
+        struct Close {
+            TCF_Preview7& preview;
+            ~Close() { preview.close(); }
+        } close{preview};
+        preview.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&preview));
+        steps();
+    });
+}
+
+void chooseZoom(TCF_Preview7& preview, const QString& entry) {
+    const int index = preview.AdrockComboBox1->findText(entry);
+    preview.AdrockComboBox1->setCurrentIndex(index);
+    emit preview.AdrockComboBox1->activated(index);
+}
+
+void typePage(TCF_Preview7& preview, int page) {
+    preview.NumEdit1->selectAll();
+    QTest::keyClicks(preview.NumEdit1, QString::number(page));
+}
+
+} // namespace
+
+class TestPreview : public QObject {
+    Q_OBJECT
+private slots:
+    void generatesOnceOnFirstEntry();
+    void pageFieldGoesToTypedPage();
+    void pageKeys_data();
+    void pageKeys();
+    void zoomEntries_data();
+    void zoomEntries();
+    void escClosesFromAnyControl();
+    void pagesAreDrawnOncePerZoom();
+    void generationErrorKeepsWindowOpen();
+};
+
+void TestPreview::generatesOnceOnFirstEntry() {
+    CountingReport report;
+    TCF_Preview7 preview;
+    whenShown(preview, [&] {
+        QCOMPARE(report.generations, 1);
+        QVERIFY(preview.Executed);
+        QCOMPARE(preview.focusWidget(), preview.NumEdit1);
+        QCOMPARE(preview.ppViewer1->pageCount(), 5);
+        QCOMPARE(preview.L_Status->text(), QStringLiteral("Página 1 de 5"));
+        QCOMPARE(preview.lvMiniaturas->model()->rowCount(), 5);
+
+        chooseZoom(preview, QStringLiteral("50%"));
+        QCOMPARE(preview.focusWidget(), preview.NumEdit1);
+        QTest::keyClick(preview.NumEdit1, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(preview.focusWidget(), preview.AdrockComboBox1);
+        QTest::keyClick(preview.AdrockComboBox1, Qt::Key_G, Qt::ControlModifier);
+        QCOMPARE(preview.focusWidget(), preview.NumEdit1);
+    });
+    preview.Execute(std::ref(report));
+    QCOMPARE(report.generations, 1);
+}
+
+void TestPreview::pageFieldGoesToTypedPage() {
+    CountingReport report;
+    TCF_Preview7 preview;
+    whenShown(preview, [&] {
+        typePage(preview, 3);
+        QTest::keyClick(preview.NumEdit1, Qt::Key_Return);
+        QCOMPARE(preview.ppViewer1->absolutePageNo(), 3);
+        QCOMPARE(preview.focusWidget(), preview.NumEdit1);
+
+        typePage(preview, 5);
+        QTest::keyClick(preview.NumEdit1, Qt::Key_Tab);
+        QCOMPARE(preview.ppViewer1->absolutePageNo(), 5);
+        QVERIFY(preview.focusWidget() != preview.NumEdit1);
+
+        QTest::mouseClick(preview.SpeedButton4, Qt::LeftButton);
+        QCOMPARE(preview.ppViewer1->absolutePageNo(), 4);
+        QCOMPARE(preview.NumEdit1->Value(), 4.0);
+        QCOMPARE(preview.lvMiniaturas->currentIndex().row(), 3);
+    });
+    preview.Execute(std::ref(report));
+}
+
+void TestPreview::pageKeys_data() {
+    QTest::addColumn<int>("startPage");
+    QTest::addColumn<bool>("startAtBottom");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("expectedPage");
+    QTest::addColumn<QString>("expectedPosition"); // top, bottom or steps:N
+
+    const int none = Qt::NoModifier;
+    const int ctrl = Qt::ControlModifier;
+    QTest::newRow("PgDn at bottom: top of next page")
+        << 2 << true << int(Qt::Key_PageDown) << none << 3 << "top";
+    QTest::newRow("PgDn inside a page scrolls")
+        << 2 << false << int(Qt::Key_PageDown) << none << 2 << "steps:10";
+    QTest::newRow("PgUp at top: bottom of prior page")
+        << 2 << false << int(Qt::Key_PageUp) << none << 1 << "bottom";
+    QTest::newRow("PgDn on the last page stays") << 5 << true << int(Qt::Key_PageDown) << none << 5 << "top";
+    QTest::newRow("Down scrolls a step") << 2 << false << int(Qt::Key_Down) << none << 2 << "steps:1";
+    QTest::newRow("Ctrl+Home: first page") << 3 << true << int(Qt::Key_Home) << ctrl << 1 << "bottom";
+    QTest::newRow("Ctrl+End: last page") << 3 << false << int(Qt::Key_End) << ctrl << 5 << "top";
+    QTest::newRow("Ctrl+Shift+Home: top only")
+        << 3 << true << int(Qt::Key_Home) << int(Qt::ControlModifier | Qt::ShiftModifier) << 3 << "top";
+    QTest::newRow("End: bottom") << 3 << false << int(Qt::Key_End) << none << 3 << "bottom";
+}
+
+void TestPreview::pageKeys() {
+    QFETCH(int, startPage);
+    QFETCH(bool, startAtBottom);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, expectedPage);
+    QFETCH(QString, expectedPosition);
+
+    CountingReport report;
+    TCF_Preview7 preview;
+    whenShown(preview, [&] {
+        chooseZoom(preview, QStringLiteral("150%")); // taller than the view
+        QScrollBar* vertical = preview.ppViewer1->verticalScrollBar();
+        QVERIFY(vertical->maximum() > 10 * vertical->singleStep());
+        preview.ppViewer1->gotoPage(startPage);
+        vertical->setValue(startAtBottom ? vertical->maximum() : 0);
+
+        QTest::keyClick(preview.NumEdit1, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+
+        QCOMPARE(preview.ppViewer1->absolutePageNo(), expectedPage);
+        QCOMPARE(int(preview.NumEdit1->Value()), expectedPage);
+        if (expectedPosition == QLatin1String("top"))
+            QCOMPARE(vertical->value(), 0);
+        else if (expectedPosition == QLatin1String("bottom"))
+            QCOMPARE(vertical->value(), vertical->maximum());
+        else
+            QCOMPARE(vertical->value(), expectedPosition.mid(6).toInt() * vertical->singleStep());
+    });
+    preview.Execute(std::ref(report));
+}
+
+void TestPreview::zoomEntries_data() {
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<int>("setting");
+    QTest::addColumn<int>("percentage"); // -1: depends on the window
+    const int percent = int(ReportViewer::ZoomSetting::Percentage);
+    QTest::newRow("Tamanho Normal") << QStringLiteral("Tamanho Normal") << percent << 100;
+    QTest::newRow("100%") << QStringLiteral("100%") << percent << 100;
+    QTest::newRow("10%") << QStringLiteral("10%") << percent << 10;
+    QTest::newRow("150%") << QStringLiteral("150%") << percent << 150;
+    QTest::newRow("Página Inteira") << QStringLiteral("Página Inteira")
+                                    << int(ReportViewer::ZoomSetting::WholePage) << -1;
+    QTest::newRow("Largura da Página")
+        << QStringLiteral("Largura da Página") << int(ReportViewer::ZoomSetting::PageWidth) << -1;
+}
+
+void TestPreview::zoomEntries() {
+    QFETCH(QString, entry);
+    QFETCH(int, setting);
+    QFETCH(int, percentage);
+    CountingReport report;
+    TCF_Preview7 preview;
+    whenShown(preview, [&] {
+        QCOMPARE(preview.AdrockComboBox1->currentText(), QStringLiteral("Largura da Página"));
+        chooseZoom(preview, QStringLiteral("25%"));
+        chooseZoom(preview, entry);
+        QCOMPARE(int(preview.ppViewer1->zoomSetting()), setting);
+        if (percentage >= 0)
+            QCOMPARE(preview.ppViewer1->zoomPercentage(), percentage);
+        QCOMPARE(preview.focusWidget(), preview.NumEdit1);
+    });
+    preview.Execute(std::ref(report));
+}
+
+void TestPreview::escClosesFromAnyControl() {
+    CountingReport report;
+    TCF_Preview7 preview;
+    bool closedByEsc = false;
+    whenShown(preview, [&] {
+        preview.AdrockComboBox1->setFocus();
+        QTest::keyClick(preview.AdrockComboBox1, Qt::Key_Escape);
+        closedByEsc = !preview.isVisible();
+    });
+    preview.Execute(std::ref(report));
+    QVERIFY(closedByEsc);
+}
+
+void TestPreview::pagesAreDrawnOncePerZoom() {
+    CountingReport report;
+    report.pages = 100;
+    TCF_Preview7 preview;
+    whenShown(preview, [&] {
+        ReportViewer* viewer = preview.ppViewer1;
+        const auto pageThroughAll = [&] {
+            for (int page = 1; page <= 100; ++page) {
+                QTest::keyClick(preview.NumEdit1, Qt::Key_End);
+                QTest::keyClick(preview.NumEdit1, Qt::Key_PageDown);
+                viewer->viewport()->repaint();
+            }
+            viewer->firstPage();
+            viewer->viewport()->repaint();
+        };
+        viewer->viewport()->repaint();
+        pageThroughAll();
+        QCOMPARE(viewer->absolutePageNo(), 1);
+        const int drawn = viewer->pagesDrawn();
+        QCOMPARE(drawn, 100);
+        pageThroughAll();
+        QCOMPARE(viewer->pagesDrawn(), drawn);
+
+        chooseZoom(preview, QStringLiteral("50%"));
+        viewer->viewport()->repaint();
+        QCOMPARE(viewer->pagesDrawn(), drawn + 1);
+    });
+    preview.Execute(std::ref(report));
+}
+
+void TestPreview::generationErrorKeepsWindowOpen() {
+    ui::ScriptedMessages messages;
+    TCF_Preview7 preview;
+    whenShown(preview, [&] {
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(messages.messages().at(0).text, QStringLiteral("Sem dados para o relatório."));
+        QVERIFY(preview.isVisible());
+        QVERIFY(!preview.Executed);
+    });
+    preview.Execute(
+        []() -> report::Document { throw UserError(QStringLiteral("Sem dados para o relatório.")); });
+}
+
+QTEST_MAIN(TestPreview)
+#include "tst_TCF_Preview7.moc"
