@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/report/definition/Report.h"
+
+namespace r10::ph {
+
+// The page layout of the pH register, ppRelatorio: page setup, bands, groups, subreports and every
+// printable object with its name, position (mm), font, colour and format.
+//
+// The definition carries no data and no behaviour: its pipelines (ppBDEPipeline1 on ppRelatorio,
+// 2 to 8 on the child reports) are unset and its events unbound, so that PhRegisterReport binds
+// both to its own tables and handlers. Child reports are named after their subreports
+// (ppSubReport3 holds ppChildReport3, and so on).
+class PhRegisterLayout {
+public:
+    // Caption of ppLabel17 in the page footer: who supplies the software.
+    static QString supplierCaption() { return QStringLiteral("R10 - Qualidade"); }
+
+    static report::Report build();
+};
+
+} // namespace r10::ph

@@ -1,0 +1,282 @@
+#include "reports/ph_register/PhRegisterReport.h"
+
+#include "data/DatabaseRoutines.h"
+#include "platform/core/Error.h"
+#include "platform/db/Connection.h"
+#include "platform/report/fill/ValueFormatter.h"
+#include "reports/ph_register/AnomaliasText.h"
+#include "reports/ph_register/PhRegisterLayout.h"
+
+namespace r10::ph {
+
+namespace {
+
+const QString ComMaturacao = QStringLiteral(" com Maturação");
+const QString SemMaturacao = QStringLiteral(" sem Maturação");
+
+// Closes the table, replaces its fields and opens it empty, with no order.
+void defineAfresh(db::ClientDataSet& table, const db::FieldDef& first, const db::FieldDef& second) {
+    table.clearFields();
+    table.setIndexFieldName({});
+    table.addField(first);
+    table.addField(second);
+    table.open();
+}
+
+} // namespace
+
+PhRegisterReport::PhRegisterReport(db::Connection& connection)
+    : m_connection(connection)
+    , m_data(connection)
+    , m_AddClausulaInQtde(connection, connection.sql(QStringLiteral("AddClausulaInQtde")))
+    , m_CDS_TotalGeral(QStringLiteral("CDS_TotalGeral"))
+    , m_CDS_LegendaGeral(QStringLiteral("CDS_LegendaGeral"))
+    , m_ppBDEPipeline1(m_data.cds_Relatorio())
+    , m_ppBDEPipeline2(m_data.cds_RelatorioItem())
+    , m_ppBDEPipeline3(m_data.CDS_Total())
+    , m_ppBDEPipeline4(m_data.CDS_Legenda())
+    , m_ppBDEPipeline5(m_data.cds_lotes())
+    , m_ppBDEPipeline6(m_data.cdsLegendaAnomalias())
+    , m_ppBDEPipeline7(m_CDS_TotalGeral)
+    , m_ppBDEPipeline8(m_CDS_LegendaGeral)
+    , m_ppRelatorio(PhRegisterLayout::build())
+    , m_ppImage1(&m_ppRelatorio.object(QStringLiteral("ppImage1")))
+    , m_ppLblCamara(&m_ppRelatorio.object(QStringLiteral("ppLblCamara")))
+    , m_ppLblLote(&m_ppRelatorio.object(QStringLiteral("ppLblLote")))
+    , m_ppLblProcedencia(&m_ppRelatorio.object(QStringLiteral("ppLblProcedencia")))
+    , m_ppSystemVariable1(&m_ppRelatorio.object(QStringLiteral("ppSystemVariable1")))
+    , m_ppLabel7(&m_ppRelatorio.object(QStringLiteral("ppLabel7")))
+    , m_ppShape18(&m_ppRelatorio.object(QStringLiteral("ppShape18")))
+    , m_ppDBText24(&m_ppRelatorio.object(QStringLiteral("ppDBText24")))
+    , m_ppSubReport5(&m_ppRelatorio.object(QStringLiteral("ppSubReport5")))
+    , m_ppLblTotalGeral(&m_ppRelatorio.object(QStringLiteral("ppLblTotalGeral"))) {
+    m_ppRelatorio.pipeline = &m_ppBDEPipeline1;
+    m_ppRelatorio.childReport(QStringLiteral("ppChildReport3")).pipeline = &m_ppBDEPipeline2;
+    m_ppRelatorio.childReport(QStringLiteral("ppChildReport1")).pipeline = &m_ppBDEPipeline3;
+    m_ppRelatorio.childReport(QStringLiteral("ppChildReport4")).pipeline = &m_ppBDEPipeline4;
+    m_ppRelatorio.childReport(QStringLiteral("ppChildReport2")).pipeline = &m_ppBDEPipeline5;
+    m_ppRelatorio.childReport(QStringLiteral("ppChildReport5")).pipeline = &m_ppBDEPipeline6;
+    m_ppRelatorio.childReport(QStringLiteral("ppChildReport6")).pipeline = &m_ppBDEPipeline7;
+    m_ppRelatorio.childReport(QStringLiteral("ppChildReport7")).pipeline = &m_ppBDEPipeline8;
+    bindHandlers();
+}
+
+void PhRegisterReport::bindHandlers() {
+    const auto bind = [this](report::EventHandler& event, const QString& name,
+                             void (PhRegisterReport::*handler)()) {
+        event = {name, [this, handler] { (this->*handler)(); }};
+    };
+    const auto bindBand = [&](const QString& band, const QString& name, void (PhRegisterReport::*handler)()) {
+        bind(m_ppRelatorio.band(band).beforePrint, name, handler);
+    };
+    bind(m_ppRelatorio.beforePrint, QStringLiteral("ppRelatorioBeforePrint"),
+         &PhRegisterReport::ppRelatorioBeforePrint);
+    bindBand(QStringLiteral("ppHeaderBand1"), QStringLiteral("ppHeaderBand1BeforePrint"),
+             &PhRegisterReport::ppHeaderBand1BeforePrint);
+    bindBand(QStringLiteral("ppGroupHeaderBand1"), QStringLiteral("ppGroupHeaderBand1BeforePrint"),
+             &PhRegisterReport::ppGroupHeaderBand1BeforePrint);
+    bindBand(QStringLiteral("ppDetailBand1"), QStringLiteral("ppDetailBand1BeforePrint"),
+             &PhRegisterReport::ppDetailBand1BeforePrint);
+    bindBand(QStringLiteral("ppDetailBand5"), QStringLiteral("ppDetailBand5BeforePrint"),
+             &PhRegisterReport::ppDetailBand5BeforePrint);
+    bind(m_ppRelatorio.object(QStringLiteral("ppDBText1")).onPrint, QStringLiteral("ppDBText1Print"),
+         &PhRegisterReport::ppDBText1Print);
+    bindBand(QStringLiteral("ppSummaryBand2"), QStringLiteral("ppSummaryBand2BeforePrint"),
+             &PhRegisterReport::ppSummaryBand2BeforePrint);
+    bind(m_ppRelatorio.object(QStringLiteral("ppDBText13")).onPrint, QStringLiteral("ppDBText13Print"),
+         &PhRegisterReport::ppDBText13Print);
+    bindBand(QStringLiteral("ppSummaryBand1"), QStringLiteral("ppSummaryBand1BeforePrint"),
+             &PhRegisterReport::ppSummaryBand1BeforePrint);
+    bindBand(QStringLiteral("ppTitleBand4"), QStringLiteral("ppTitleBand4BeforePrint"),
+             &PhRegisterReport::ppTitleBand4BeforePrint);
+    bindBand(QStringLiteral("ppSummaryBand4"), QStringLiteral("ppSummaryBand4BeforePrint"),
+             &PhRegisterReport::ppSummaryBand4BeforePrint);
+    bindBand(QStringLiteral("ppTitleBand5"), QStringLiteral("ppTitleBand5BeforePrint"),
+             &PhRegisterReport::ppTitleBand5BeforePrint);
+}
+
+void PhRegisterReport::open(ReportFilter& filter) {
+    m_data.buildFiltros(filter);
+    m_data.openRelatorio(filter);
+}
+
+report::Document PhRegisterReport::generate(const report::ReportFiller::Options& options) {
+    m_locale = options.locale;
+    report::ReportFiller filler(options);
+    // The log is kept even when the generation fails, to show how far it went.
+    struct KeepLog {
+        report::ReportFiller& filler;
+        QStringList& log;
+        ~KeepLog() { log = filler.eventLog(); }
+    } keepLog{filler, m_eventLog};
+    return filler.fill(m_ppRelatorio);
+}
+
+// Handlers --------------------------------------------------------------------------------------------
+
+void PhRegisterReport::ppRelatorioBeforePrint() {
+    if (m_ppImage1->visible && m_ppImage1Tag == 0) {
+        m_ppImage1Tag = 1;
+        // GetLogoEmpresa yields nothing on any failure: the header then prints without a logo.
+        if (const std::optional<QImage> logo = data::GetLogoEmpresa(m_connection))
+            m_ppImage1->picture = *logo;
+    }
+
+    const ReportFilter& filter = m_data.filter();
+    m_ppLblCamara->caption = filter.listaCamaraFiltro;
+    m_ppLblLote->caption = filter.listaLoteFiltro;
+    m_ppLblProcedencia->caption = filter.listaProcedenciaFiltro;
+
+    // A key is a description of up to 88 characters and its suffix; it is kept whole, so that
+    // each distinct key has one row.
+    defineAfresh(m_CDS_LegendaGeral, {QStringLiteral("descricao"), db::FieldType::String, 88 + 14},
+                 {QStringLiteral("ph"), db::FieldType::String, 39});
+    defineAfresh(m_CDS_TotalGeral, {QStringLiteral("status"), db::FieldType::String, 100},
+                 {QStringLiteral("quantidade"), db::FieldType::Float});
+    m_FTotalGeral = 0.0;
+    m_legendasPreenchidas = false;
+}
+
+void PhRegisterReport::ppHeaderBand1BeforePrint() {
+    const bool imprimir = m_data.filter().ImprimiDataEmissao;
+    m_ppSystemVariable1->visible = imprimir;
+    m_ppLabel7->visible = imprimir;
+}
+
+void PhRegisterReport::ppGroupHeaderBand1BeforePrint() {
+    m_data.openLotes();
+}
+
+void PhRegisterReport::ppDetailBand1BeforePrint() {
+    m_data.openItensEtotal();
+}
+
+void PhRegisterReport::ppDetailBand5BeforePrint() {
+    const bool anomalias =
+        !AnomaliasText::trimmed(m_data.cds_RelatorioItem().text(QStringLiteral("ANOMALIAS"))).isEmpty();
+    m_ppShape18->fill = anomalias ? QColor(Qt::red) : QColor(Qt::white);
+    m_ppDBText24->style.color = anomalias ? QColor(Qt::white) : QColor(Qt::black);
+}
+
+void PhRegisterReport::ppDBText1Print() {
+    const db::ClientDataSet& total = m_data.CDS_Total();
+    const QString status = total.text(QStringLiteral("STATUS"));
+    const double quantidade = total.value(QStringLiteral("QUANTIDADE")).toDouble();
+    if (m_CDS_TotalGeral.locate(QStringLiteral("status"), status)) {
+        m_CDS_TotalGeral.edit();
+    } else {
+        m_CDS_TotalGeral.append();
+        m_CDS_TotalGeral.setValue(QStringLiteral("status"), status);
+    }
+    m_CDS_TotalGeral.setValue(QStringLiteral("quantidade"),
+                              m_CDS_TotalGeral.value(QStringLiteral("quantidade")).toDouble() + quantidade);
+    m_CDS_TotalGeral.post();
+    m_FTotalGeral += quantidade;
+}
+
+void PhRegisterReport::ppSummaryBand2BeforePrint() {
+    FillLegendas();
+    m_data.openLegenda();
+}
+
+void PhRegisterReport::ppDBText13Print() {
+    const db::ClientDataSet& legenda = m_data.CDS_Legenda();
+    const QString suffix =
+        legenda.text(QStringLiteral("DESCRICAO_PH")) == QLatin1String("pH Aceito Maturacao") ? ComMaturacao
+                                                                                             : SemMaturacao;
+    const QString key = legenda.text(QStringLiteral("DESCRICAO")) + suffix;
+    if (m_CDS_LegendaGeral.locate(QStringLiteral("descricao"), key))
+        return;
+    m_CDS_LegendaGeral.append();
+    m_CDS_LegendaGeral.setValue(QStringLiteral("descricao"), key);
+    m_CDS_LegendaGeral.setValue(QStringLiteral("ph"), legenda.text(QStringLiteral("PH")));
+    m_CDS_LegendaGeral.post();
+}
+
+void PhRegisterReport::ppSummaryBand1BeforePrint() {
+    // A report without chambers has had no chamber footer: list 6 would still hold the codes of an
+    // earlier report of the session.
+    FillLegendas();
+    m_data.openLegendaAnomalias();
+    m_ppSubReport5->visible = !m_data.cdsLegendaAnomalias().isEmpty();
+}
+
+void PhRegisterReport::ppTitleBand4BeforePrint() {
+    m_CDS_TotalGeral.first();
+}
+
+void PhRegisterReport::ppSummaryBand4BeforePrint() {
+    m_ppLblTotalGeral->caption =
+        report::ValueFormatter(m_locale).formatNumber(m_FTotalGeral, QStringLiteral("0"));
+}
+
+void PhRegisterReport::ppTitleBand5BeforePrint() {
+    m_CDS_LegendaGeral.setIndexFieldName(QStringLiteral("descricao"));
+    m_CDS_LegendaGeral.first();
+}
+
+// Selection lists 5 and 6 ---------------------------------------------------------------------------
+
+void PhRegisterReport::FillLegendas() {
+    if (m_legendasPreenchidas)
+        return;
+    ClearChave(PhRegisterData::ChaveLegenda);
+    ClearChave(PhRegisterData::ChaveAnomalia);
+    m_pendingRows.clear();
+    m_data.readAnomalias([this](const QString& sigla, const QVariant& anomalias) {
+        AddClausulaInQtde(PhRegisterData::ChaveLegenda, sigla, 1);
+        if (anomalias.isNull())
+            return;
+        for (const QString& codigo : AnomaliasText::split(anomalias.toString())) {
+            try {
+                AddClausulaInQtde(PhRegisterData::ChaveAnomalia, codigo, 1);
+            } catch (const Error&) {
+                // That occurrence is left out of its reason's count; the other codes still count.
+            }
+        }
+    });
+    insertPendingRows();
+    m_legendasPreenchidas = true;
+}
+
+void PhRegisterReport::AddClausulaInQtde(int Chave, const QString& Texto, double Qtde) {
+    if (Texto.size() > CaracterWidth)
+        throw Error(QStringLiteral("Valor \"%1\" maior que %2 caracteres para a lista de seleção %3.")
+                        .arg(Texto)
+                        .arg(CaracterWidth)
+                        .arg(Chave));
+    m_pendingRows[Chave].push_back({Texto, Qtde});
+}
+
+void PhRegisterReport::ClearChave(int Chave) {
+    data::ClearClausulaIn(Chave, m_connection);
+}
+
+void PhRegisterReport::insertPendingRows() {
+    const QStringList names = m_AddClausulaInQtde.parameterNames();
+    for (const auto& [chave, rows] : m_pendingRows) {
+        if (rows.empty())
+            continue;
+        QVariantList chaves;
+        QVariantList textos;
+        QVariantList qtdes;
+        for (const PendingRow& row : rows) {
+            chaves << chave;
+            textos << row.texto;
+            qtdes << row.qtde;
+        }
+        std::vector<QVariantList> values;
+        for (const QString& name : names) {
+            if (name.compare(QLatin1String("CHAVE"), Qt::CaseInsensitive) == 0)
+                values.push_back(chaves);
+            else if (name.compare(QLatin1String("HABILITACAO"), Qt::CaseInsensitive) == 0)
+                values.push_back(textos);
+            else
+                values.push_back(qtdes);
+        }
+        m_AddClausulaInQtde.executeBatch(values);
+    }
+    m_pendingRows.clear();
+}
+
+} // namespace r10::ph

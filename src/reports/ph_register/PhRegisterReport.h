@@ -1,0 +1,140 @@
+#pragma once
+
+#include "platform/db/ClientDataSet.h"
+#include "platform/db/Query.h"
+#include "platform/report/definition/Report.h"
+#include "platform/report/fill/ReportFiller.h"
+#include "platform/report/page/Document.h"
+#include "reports/ph_register/DataSetPipeline.h"
+#include "reports/ph_register/PhRegisterData.h"
+#include "reports/ph_register/ReportFilter.h"
+
+#include <QLocale>
+#include <QStringList>
+
+#include <map>
+
+namespace r10::db {
+class Connection;
+}
+
+namespace r10::ph {
+
+// The pH register report, ppRelatorio: its layout (PhRegisterLayout), its data (PhRegisterData),
+// the handlers of its bands and the state of one generation of its pages. It needs no window: the
+// filter window and the command line both drive it with a ReportFilter.
+//
+//     PhRegisterReport report(connection);
+//     report.open(filter);                       // selection lists 2, 4, 3; cds_Relatorio
+//     report::Document pages = report.generate(); // preview, print or export these
+//
+// Every generation starts afresh from ppRelatorioBeforePrint (grand totals, general legend,
+// filter echo), so generating again, to print after a preview, gives the same figures. Database
+// failures end the generation and travel as r10::DatabaseError; the handlers swallow only the
+// failures of the logo and of a single anomaly code.
+//
+// Selection lists 5 and 6 (qualifications and anomaly codes of the whole report) are written at
+// the first chamber footer of a generation, each with one batched insert, and kept for the
+// generation's other footers: the filter is fixed while the pages are produced, so they would
+// come out the same. The statements one generation runs therefore grow with its chamber openings,
+// chambers and pages, never with its half carcasses or anomaly codes.
+class PhRegisterReport {
+public:
+    // Longest text a selection-list row takes (CLAUSULA_IN.CARACTER); ANOMALIAS is cut at 40
+    // characters, so a code from the database always fits.
+    static constexpr int CaracterWidth = 40;
+
+    explicit PhRegisterReport(db::Connection& connection);
+    PhRegisterReport(const PhRegisterReport&) = delete;
+    PhRegisterReport& operator=(const PhRegisterReport&) = delete;
+
+    PhRegisterData& data() { return m_data; }
+    report::Report& ppRelatorio() { return m_ppRelatorio; }
+
+    // The report command's data steps: rebuilds selection lists 2, 4 and 3 from the filter's
+    // lists, writes its flags and heading texts, and opens cds_Relatorio. The filter's line, date,
+    // situation and ImprimiDataEmissao are used as they are.
+    void open(ReportFilter& filter);
+
+    // Produces the pages for the cds_Relatorio of the last open(). options.locale formats the
+    // numbers and dates (Brazilian Portuguese by default); options.printTime is the emission date.
+    report::Document generate(const report::ReportFiller::Options& options = {});
+    // Handlers the last generation ran, in order.
+    const QStringList& eventLog() const { return m_eventLog; }
+
+    // Per-generation state, as the last generation left it.
+    double FTotalGeral() const { return m_FTotalGeral; }
+    db::ClientDataSet& CDS_TotalGeral() { return m_CDS_TotalGeral; }
+    db::ClientDataSet& CDS_LegendaGeral() { return m_CDS_LegendaGeral; }
+
+    // Band handlers, bound to ppRelatorio under these names.
+    void ppRelatorioBeforePrint();
+    void ppHeaderBand1BeforePrint();
+    void ppGroupHeaderBand1BeforePrint();
+    void ppDetailBand1BeforePrint();
+    void ppDetailBand5BeforePrint();
+    void ppDBText1Print();
+    void ppSummaryBand2BeforePrint();
+    void ppDBText13Print();
+    void ppSummaryBand1BeforePrint();
+    void ppTitleBand4BeforePrint();
+    void ppSummaryBand4BeforePrint();
+    void ppTitleBand5BeforePrint();
+
+    // Rebuilds selection lists 5 and 6 from Q_Anomalias, unless this generation already did.
+    void FillLegendas();
+    // Adds one row to the batch that FillLegendas inserts under the key. Throws r10::Error, and
+    // adds nothing, when the text is wider than CaracterWidth.
+    void AddClausulaInQtde(int Chave, const QString& Texto, double Qtde);
+    // Deletes the selection list of the key.
+    void ClearChave(int Chave);
+
+private:
+    struct PendingRow {
+        QString texto;
+        double qtde;
+    };
+
+    void bindHandlers();
+    void insertPendingRows();
+
+    db::Connection& m_connection;
+    PhRegisterData m_data;
+    db::Query m_AddClausulaInQtde;
+    db::ClientDataSet m_CDS_TotalGeral;
+    db::ClientDataSet m_CDS_LegendaGeral;
+
+    DataSetPipeline m_ppBDEPipeline1;
+    DataSetPipeline m_ppBDEPipeline2;
+    DataSetPipeline m_ppBDEPipeline3;
+    DataSetPipeline m_ppBDEPipeline4;
+    DataSetPipeline m_ppBDEPipeline5;
+    DataSetPipeline m_ppBDEPipeline6;
+    DataSetPipeline m_ppBDEPipeline7;
+    DataSetPipeline m_ppBDEPipeline8;
+
+    report::Report m_ppRelatorio;
+    // Objects the handlers change; they live in m_ppRelatorio, whose structure never changes.
+    report::PrintObject* m_ppImage1;
+    report::PrintObject* m_ppLblCamara;
+    report::PrintObject* m_ppLblLote;
+    report::PrintObject* m_ppLblProcedencia;
+    report::PrintObject* m_ppSystemVariable1;
+    report::PrintObject* m_ppLabel7;
+    report::PrintObject* m_ppShape18;
+    report::PrintObject* m_ppDBText24;
+    report::PrintObject* m_ppSubReport5;
+    report::PrintObject* m_ppLblTotalGeral;
+
+    // The logo is read once in the life of the report object (the tag of ppImage1).
+    int m_ppImage1Tag = 0;
+
+    // Per generation.
+    QLocale m_locale;
+    double m_FTotalGeral = 0.0;
+    bool m_legendasPreenchidas = false;
+    std::map<int, std::vector<PendingRow>> m_pendingRows;
+    QStringList m_eventLog;
+};
+
+} // namespace r10::ph
