@@ -353,6 +353,7 @@ private slots:
     void atMostNDetailsPerPage();
     void bandEndingAtPageBottomLeavesNoBlankPage_data();
     void bandEndingAtPageBottomLeavesNoBlankPage();
+    void bandTallerThanPageRunsOn();
     void pageNumberOfCount();
     void formatsInBands();
     void eventsRunInLayoutOrder();
@@ -592,6 +593,41 @@ void tst_ReportFiller::bandEndingAtPageBottomLeavesNoBlankPage() {
     const Document document = fill(report);
 
     QCOMPARE(document.pageCount(), pages);
+}
+
+void tst_ReportFiller::bandTallerThanPageRunsOn() {
+    QStringList words;
+    for (int i = 1; i <= 400; ++i)
+        words << QStringLiteral("palavra%1").arg(i);
+    VectorPipeline pipeline({QStringLiteral("TEXT")},
+                            {{words.join(QLatin1Char(' '))}, {QStringLiteral("seguinte")}});
+    Report report;
+    report.pipeline = &pipeline;
+    report.pageSetup.marginsMm = QMarginsF(6.35, 6.35, 6.35, 6.35);
+    report.pageHeader = Band(QStringLiteral("header"), kHeader, {});
+    report.pageFooter = Band(QStringLiteral("footer"), 22.49, {});
+    PrintObject text =
+        PrintObject::dataText(QStringLiteral("text"), QStringLiteral("TEXT"), QRectF(0, 1, 40, 3), font(8));
+    text.wordWrap = true;
+    report.detail = Band(QStringLiteral("detail"), 5,
+                         {PrintObject::box(QStringLiteral("cell"), QRectF(0, 0, 50, 5)), text}, true);
+    const Document document = fill(report);
+
+    QVERIFY(document.pageCount() >= 3);
+    QStringList lines;
+    for (const Page& page : document.pages) {
+        for (const TextElement* part : elementsOf<TextElement>(page, QStringLiteral("text"))) {
+            QVERIFY2(part->rectMm.bottom() <= kFooterTop + kEps, qPrintable(QString::number(page.number)));
+            for (const TextLine& line : part->lines)
+                QVERIFY(line.baselineMm.y() < kFooterTop);
+            lines << part->text.split(QLatin1Char('\n'));
+        }
+    }
+    // Every word once, in order; the next row follows the tall one on its last page.
+    QCOMPARE(lines.join(QLatin1Char(' ')).split(QLatin1Char(' ')),
+             words + QStringList{QStringLiteral("seguinte")});
+    QCOMPARE(countOf(document.pages.front(), QStringLiteral("cell")), 1);
+    QCOMPARE(textsOf(document.pages.back(), QStringLiteral("text")).last(), QStringLiteral("seguinte"));
 }
 
 void tst_ReportFiller::pageNumberOfCount() {

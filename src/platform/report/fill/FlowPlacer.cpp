@@ -34,7 +34,81 @@ void FlowPlacer::placeBand(const FilledBand& band, qreal xMm, LayoutTarget& targ
         target.breakPage();
     if (!target.fits(band.heightMm) && !target.atTop())
         target.breakPage();
-    placeBandHere(band, xMm, target);
+    if (!band.hasFlows() && !target.fits(band.heightMm))
+        placeAcrossPages(band, xMm, target);
+    else
+        placeBandHere(band, xMm, target);
+}
+
+namespace {
+
+// Splits a text between its lines: the lines that end above sliceBottomMm (band coordinates)
+// stay in `text`, the others are returned. The lines share the text's height evenly, as wrapped
+// text is laid out.
+std::optional<TextElement> cutText(TextElement& text, qreal sliceBottomMm) {
+    const int count = static_cast<int>(text.lines.size());
+    if (count < 2)
+        return std::nullopt;
+    const qreal lineHeight = text.rectMm.height() / count;
+    const int kept =
+        static_cast<int>((sliceBottomMm - text.rectMm.top() + LayoutTarget::kEpsilonMm) / lineHeight);
+    if (kept <= 0 || kept >= count)
+        return std::nullopt;
+    TextElement rest = text;
+    rest.lines.assign(text.lines.begin() + kept, text.lines.end());
+    text.lines.resize(static_cast<size_t>(kept));
+    const auto join = [](const std::vector<TextLine>& lines) {
+        QStringList texts;
+        for (const TextLine& line : lines)
+            texts << line.text;
+        return texts.join(QLatin1Char('\n'));
+    };
+    text.text = join(text.lines);
+    rest.text = join(rest.lines);
+    rest.rectMm.setTop(text.rectMm.top() + kept * lineHeight);
+    text.rectMm.setHeight(kept * lineHeight);
+    return rest;
+}
+
+} // namespace
+
+void FlowPlacer::placeAcrossPages(const FilledBand& band, qreal xMm, LayoutTarget& target) {
+    std::vector<StaticPart> pending;
+    for (const BandPart& part : band.parts)
+        pending.push_back(std::get<StaticPart>(part));
+    qreal sliceTop = 0.0; // band coordinate at the top of the current page
+    while (true) {
+        const qreal pageTop = target.y();
+        const qreal sliceBottom = sliceTop + (target.bottomMm() - pageTop);
+        std::vector<StaticPart> later;
+        for (StaticPart& part : pending) {
+            const QRectF rect = elementRectMm(part.element);
+            if (rect.bottom() > sliceBottom + LayoutTarget::kEpsilonMm) {
+                auto* text = std::get_if<TextElement>(&part.element);
+                if (std::optional<TextElement> rest = text ? cutText(*text, sliceBottom) : std::nullopt) {
+                    later.push_back(StaticPart{Element(std::move(*rest)), -1.0, part.pageVariable});
+                } else if (rect.top() > sliceTop + LayoutTarget::kEpsilonMm) {
+                    later.push_back(part);
+                    continue;
+                } // else it starts the page: it goes here even when taller than the page
+            }
+            target.addElement(target.pageIndex(), part, QPointF(xMm, pageTop - sliceTop));
+        }
+        const int page = target.pageIndex();
+        if (!later.empty())
+            target.breakPage();
+        if (later.empty() || target.pageIndex() == page) {
+            // The last slice, or no further page to go to (while a page is being set up).
+            for (const StaticPart& part : later)
+                target.addElement(target.pageIndex(), part, QPointF(xMm, pageTop - sliceTop));
+            target.setY(std::max(target.y(), pageTop + band.heightMm - sliceTop));
+            return;
+        }
+        sliceTop = elementRectMm(later.front().element).top();
+        for (const StaticPart& part : later)
+            sliceTop = std::min(sliceTop, elementRectMm(part.element).top());
+        pending = std::move(later);
+    }
 }
 
 void FlowPlacer::placeWithFlows(const FilledBand& band, qreal xMm, LayoutTarget& target) {

@@ -11,9 +11,9 @@ namespace r10::report {
 class FlowPlacer {
 public:
     // A band without subreports is placed whole: on the next page when it does not fit in the
-    // space left, unless the body is still empty (a band taller than the body then overflows
-    // rather than looping). A band with subreports keeps its own objects on its first page and
-    // lets the subreports run on; it ends at the lowest of its design bottom and their ends.
+    // space left; one taller than a whole body runs over further pages. A band with subreports
+    // keeps its own objects on its first page and lets the subreports run on; it ends at the
+    // lowest of its design bottom and their ends.
     static void placeBand(const FilledBand& band, qreal xMm, LayoutTarget& target);
     // Places a band at the target's position without any page break.
     static void placeBandHere(const FilledBand& band, qreal xMm, LayoutTarget& target);
@@ -22,6 +22,9 @@ public:
     static bool fitsFrom(const FilledFlow& flow, qreal xMm, const LayoutTarget& target, qreal yMm);
 
 private:
+    // A band taller than the whole body of a page runs over as many pages as it needs, cut between
+    // its elements and between the lines of its texts, so nothing is lost or drawn over a footer.
+    static void placeAcrossPages(const FilledBand& band, qreal xMm, LayoutTarget& target);
     static void placeWithFlows(const FilledBand& band, qreal xMm, LayoutTarget& target);
     static void placeColumns(const FilledFlow& flow, qreal originMm, LayoutTarget& target);
     static void addStatic(const FilledBand& band, const QPointF& originMm, int page, qreal bandBottomMm,

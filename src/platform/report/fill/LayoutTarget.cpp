@@ -2,11 +2,6 @@
 
 namespace r10::report {
 
-namespace {
-// Lengths are given to the micrometre; anything finer is rounding noise.
-constexpr qreal kEpsilonMm = 0.0005;
-} // namespace
-
 bool LayoutTarget::atTop() const {
     return m_y <= topMm() + kEpsilonMm;
 }

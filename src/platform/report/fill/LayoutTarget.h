@@ -13,6 +13,9 @@ namespace r10::report {
 // Lengths in mm from the page's top-left corner; y() is the next free position on the current page.
 class LayoutTarget {
 public:
+    // Lengths are given to the micrometre; anything finer is rounding noise.
+    static constexpr qreal kEpsilonMm = 0.0005;
+
     virtual ~LayoutTarget() = default;
 
     qreal y() const { return m_y; }
