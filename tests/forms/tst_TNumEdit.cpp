@@ -28,6 +28,19 @@ void type(TNumEdit& edit, const QString& keys) {
     }
 }
 
+// The edit control and a second control to move the focus to.
+struct FocusPair : QWidget {
+    FocusPair()
+        : edit(new TNumEdit(this))
+        , other(new QLineEdit(this)) {
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(edit);
+        layout->addWidget(other);
+    }
+    TNumEdit* edit;
+    QLineEdit* other;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(KeyCase)
@@ -110,12 +123,9 @@ void TestNumEdit::readsValueFromText() {
 }
 
 void TestNumEdit::drawsWithSeparatorsOnlyWhenNotFocused() {
-    QWidget window;
-    auto* edit = new TNumEdit(&window);
-    auto* other = new QLineEdit(&window);
-    auto* layout = new QVBoxLayout(&window);
-    layout->addWidget(edit);
-    layout->addWidget(other);
+    FocusPair window;
+    TNumEdit* edit = window.edit;
+    QLineEdit* other = window.other;
     edit->setValue(1000000);
     QCOMPARE(edit->formattedText(), QStringLiteral("1.000.000,00"));
     edit->setShowSeparator(false);
@@ -163,12 +173,9 @@ void TestNumEdit::rangeTestOnExit() {
     QFETCH(bool, handler);
     QFETCH(bool, stays);
 
-    QWidget window;
-    auto* edit = new TNumEdit(&window);
-    auto* other = new QLineEdit(&window);
-    auto* layout = new QVBoxLayout(&window);
-    layout->addWidget(edit);
-    layout->addWidget(other);
+    FocusPair window;
+    TNumEdit* edit = window.edit;
+    QLineEdit* other = window.other;
     edit->setMinValue(minValue);
     edit->setMaxValue(maxValue);
     int outOfRange = 0;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDialog>
+#include <QStringList>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -24,6 +26,22 @@ template <typename Steps> void whenShown(QDialog& dialog, Steps steps) {
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
         steps();
     });
+}
+
+// The texts of one grid column, top to bottom.
+inline QStringList columnTexts(const QTableView* grid, int column) {
+    QStringList texts;
+    for (int row = 0; row < grid->model()->rowCount(); ++row)
+        texts.append(grid->model()->index(row, column).data().toString());
+    return texts;
+}
+
+// A list of UTF-8 literals.
+inline QStringList strings(std::initializer_list<const char*> items) {
+    QStringList list;
+    for (const char* item : items)
+        list.append(QString::fromUtf8(item));
+    return list;
 }
 
 // Types text as key presses, accented letters included (QTest::keyClicks takes ASCII only).

@@ -13,25 +13,13 @@
 
 using namespace r10;
 using lookup::TF_PesquisaGlobal7;
+using test::columnTexts;
+using test::strings;
 using test::whenShown;
 
 namespace {
 
 const QString RowIdSql = QStringLiteral("select rowid as ROWID, SIGLA, DESCRICAO from DESTINO");
-
-QStringList columnTexts(const QTableView* grid, int column) {
-    QStringList texts;
-    for (int row = 0; row < grid->model()->rowCount(); ++row)
-        texts.append(grid->model()->index(row, column).data().toString());
-    return texts;
-}
-
-QStringList strings(std::initializer_list<const char*> items) {
-    QStringList list;
-    for (const char* item : items)
-        list.append(QString::fromUtf8(item));
-    return list;
-}
 
 } // namespace
 

@@ -14,27 +14,14 @@
 
 using namespace r10;
 using lookup::TF_PesquisaGlobal7Report;
+using test::columnTexts;
+using test::strings;
 using test::whenShown;
 
 namespace {
 
 const QString DestinationSql = QStringLiteral(
     "select 0 SEL, SIGLA \"Destino\", DESCRICAO \"Descrição\", ATIVO from DESTINO order by rowid");
-
-QStringList strings(std::initializer_list<const char*> items) {
-    QStringList list;
-    for (const char* item : items)
-        list.append(QString::fromUtf8(item));
-    return list;
-}
-
-// The texts of one grid column, top to bottom.
-QStringList columnTexts(const QTableView* grid, int column) {
-    QStringList texts;
-    for (int row = 0; row < grid->model()->rowCount(); ++row)
-        texts.append(grid->model()->index(row, column).data().toString());
-    return texts;
-}
 
 QList<bool> marks(const QTableView* grid) {
     QList<bool> result;
