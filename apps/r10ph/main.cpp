@@ -5,13 +5,16 @@
 #include "platform/core/Error.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QStringList>
 
 #include <exception>
 #include <iterator>
+#include <memory>
 
 namespace r10::app {
 int runDb(const QStringList& arguments);
+int runReport(const QStringList& arguments);
 } // namespace r10::app
 
 namespace {
@@ -24,6 +27,10 @@ struct Subcommand {
 
 const Subcommand Subcommands[] = {
     {"db", "db init|demo|user add ...  cria e mantém o banco de dados embutido do host", &r10::app::runDb},
+    {"report",
+     "report --connection ARQUIVO --line ID --date DD/MM/AAAA ...  gera o Registro de pH (PDF, PNG, JSON ou "
+     "impressora)",
+     &r10::app::runReport},
 };
 
 int usage() {
@@ -37,7 +44,17 @@ int usage() {
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication application(argc, argv);
+    // A report lays out text with fonts and paints pages, which takes a GUI application object;
+    // without a display it draws offscreen. The other commands need neither.
+    const bool gui = argc > 1 && qstrcmp(argv[1], "report") == 0;
+    if (gui && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> application;
+    if (gui)
+        application = std::make_unique<QGuiApplication>(argc, argv);
+    else
+        application = std::make_unique<QCoreApplication>(argc, argv);
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
     if (arguments.isEmpty())

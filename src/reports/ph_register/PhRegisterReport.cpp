@@ -148,6 +148,8 @@ void PhRegisterReport::ppGroupHeaderBand1BeforePrint() {
 }
 
 void PhRegisterReport::ppDetailBand1BeforePrint() {
+    if (m_progress)
+        m_progress(m_data.cds_Relatorio().recNo() + 1, m_data.cds_Relatorio().recordCount());
     m_data.openItensEtotal();
 }
 

@@ -12,6 +12,7 @@
 #include <QLocale>
 #include <QStringList>
 
+#include <functional>
 #include <map>
 
 namespace r10::db {
@@ -59,6 +60,9 @@ public:
     // Produces the pages for the cds_Relatorio of the last open(). options.locale formats the
     // numbers and dates (Brazilian Portuguese by default); options.printTime is the emission date.
     report::Document generate(const report::ReportFiller::Options& options = {});
+    // Called as each chamber opening starts to print: its 1-based position and the openings in all.
+    using Progress = std::function<void(int opening, int openings)>;
+    void setProgress(Progress progress) { m_progress = std::move(progress); }
     // Handlers the last generation ran, in order.
     const QStringList& eventLog() const { return m_eventLog; }
 
@@ -135,6 +139,7 @@ private:
     bool m_legendasPreenchidas = false;
     std::map<int, std::vector<PendingRow>> m_pendingRows;
     QStringList m_eventLog;
+    Progress m_progress;
 };
 
 } // namespace r10::ph
