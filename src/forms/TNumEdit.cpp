@@ -116,6 +116,17 @@ QString TNumEdit::formattedText() const {
     return locale.toString(Value(), 'f', m_decimals);
 }
 
+bool TNumEdit::fits(QChar ch) const {
+    QString result = text();
+    const int start = hasSelectedText() ? selectionStart() : cursorPosition();
+    result.replace(start, static_cast<int>(selectedText().size()), ch);
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    const QRect area =
+        style()->subElementRect(QStyle::SE_LineEditContents, &option, this).marginsRemoved(textMargins());
+    return fontMetrics().horizontalAdvance(result) <= area.width() - 2 * LineEditMargin;
+}
+
 bool TNumEdit::wholeTextSelected() const {
     return selectedText().size() == text().size();
 }
@@ -194,10 +205,15 @@ void TNumEdit::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    if (ch.unicode() < 0x20)
+    if (ch.unicode() < 0x20) {
         QLineEdit::keyPressEvent(event); // copy, paste, cut, backspace
-    else
-        insert(QString(ch));
+        return;
+    }
+    if (!fits(ch)) {
+        refuse();
+        return;
+    }
+    insert(QString(ch));
 }
 
 bool TNumEdit::filterChar(QChar& ch, bool& refused) {

@@ -7,7 +7,8 @@
 namespace r10::forms {
 
 // A single-line edit box for a number. While focused it holds the number as plain text edited
-// under a key filter (digits, one decimal separator, a sign toggle, a fixed number of decimals);
+// under a key filter (digits, one decimal separator, a sign toggle, a fixed number of decimals,
+// no more characters than the box shows);
 // while not focused it draws the number itself with thousands separators. It can refuse to be
 // left while the number is outside [MinValue, MaxValue]. Separators are those of QLocale().
 //
@@ -57,6 +58,8 @@ private:
     // when refused is set).
     bool filterChar(QChar& ch, bool& refused);
     bool wholeTextSelected() const;
+    // The box does not scroll: a typed character must leave the text within its width.
+    bool fits(QChar ch) const;
     bool inRange() const;
     QString fixedText(double value) const;
     void refuse();

@@ -117,6 +117,12 @@ void TestPreview::pageFieldGoesToTypedPage() {
         QCOMPARE(preview.ppViewer1->absolutePageNo(), 4);
         QCOMPARE(preview.NumEdit1->Value(), 4.0);
         QCOMPARE(preview.lvMiniaturas->currentIndex().row(), 3);
+
+        QListView* thumbnails = preview.lvMiniaturas;
+        const QRect second = thumbnails->visualRect(thumbnails->model()->index(1, 0));
+        QTest::mouseClick(thumbnails->viewport(), Qt::LeftButton, {}, second.center());
+        QCOMPARE(preview.ppViewer1->absolutePageNo(), 2);
+        QCOMPARE(preview.NumEdit1->Value(), 2.0);
     });
     preview.Execute(std::ref(report));
 }

@@ -55,6 +55,7 @@ private slots:
     void readsValueFromText();
     void drawsWithSeparatorsOnlyWhenNotFocused();
     void decimalsRewriteValue();
+    void typingStopsAtTheBoxWidth();
     void rangeTestOnExit_data();
     void rangeTestOnExit();
 };
@@ -151,6 +152,20 @@ void TestNumEdit::decimalsRewriteValue() {
     QCOMPARE(edit.text(), QStringLiteral("3"));
     edit.setDecimals(3);
     QCOMPARE(edit.text(), QStringLiteral("3,000"));
+}
+
+void TestNumEdit::typingStopsAtTheBoxWidth() {
+    TNumEdit edit;
+    edit.setDecimals(0);
+    edit.setFixedWidth(60);
+    edit.setText({});
+    QTest::keyClicks(&edit, QStringLiteral("12345678901234567890"));
+    const int typed = static_cast<int>(edit.text().size());
+    QVERIFY2(typed > 1 && typed < 20, qPrintable(edit.text()));
+    QVERIFY(QStringLiteral("12345678901234567890").startsWith(edit.text()));
+    QTest::keyClick(&edit, Qt::Key_Backspace);
+    QTest::keyClick(&edit, '9');
+    QCOMPARE(edit.text().size(), typed);
 }
 
 void TestNumEdit::rangeTestOnExit_data() {
