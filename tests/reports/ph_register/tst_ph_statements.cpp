@@ -1,6 +1,7 @@
 // The pH register's statements on a real embedded host database: what each returns for small
 // scenarios built with the fixture, through PhRegisterData as the report and the filter window use it.
 
+#include "platform/core/Error.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "reports/ph_register/PhRegisterData.h"
@@ -127,6 +128,8 @@ private slots:
     void statementsGrowWithOpeningsNotHalves();
     void queryPlans_data();
     void queryPlans();
+    void noDateFindsNothing();
+    void databaseErrorsPropagate();
 };
 
 void tst_PhStatements::linhaProducao() {
@@ -932,6 +935,31 @@ void tst_PhStatements::queryPlans() {
         QRegularExpression::CaseInsensitiveOption);
     for (const QString& step : plan)
         QVERIFY2(!fullScan.match(step).hasMatch(), qPrintable(plan.join(QLatin1Char('\n'))));
+}
+
+void tst_PhStatements::noDateFindsNothing() {
+    Plant p;
+    const qint64 op = p.f.opening(p.f.chamber(5, QStringLiteral("Cinco")), p.line, Day);
+    p.animalWithHalves(op, p.f.lot(p.co, 12, p.ue, Day), 1);
+    ReportFilter filter = p.filter();
+    filter.slaughterDate = QDate();
+
+    QCOMPARE(p.report(filter).recordCount(), 0);
+    QCOMPARE(anomaliaRows(p.data), 0);
+}
+
+// A failing statement stops the operation with the database's error and leaves its table closed.
+void tst_PhStatements::databaseErrorsPropagate() {
+    Plant p;
+    p.f.connection().close();
+
+    QVERIFY_THROWS_EXCEPTION(r10::DatabaseError, p.data.openRelatorio(p.filter()));
+    QVERIFY(!p.data.cds_Relatorio().isActive());
+    ReportFilter filter = p.filter();
+    filter.chambers = {5};
+    QVERIFY_THROWS_EXCEPTION(r10::DatabaseError, p.data.buildFiltros(filter));
+    QVERIFY_THROWS_EXCEPTION(r10::DatabaseError,
+                             p.data.readAnomalias([](const QString&, const QVariant&) {}));
 }
 
 QTEST_GUILESS_MAIN(tst_PhStatements)
