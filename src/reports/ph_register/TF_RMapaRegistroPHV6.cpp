@@ -1,0 +1,405 @@
+#include "reports/ph_register/TF_RMapaRegistroPHV6.h"
+
+#include "lookup/TF_PesquisaGlobal7Report.h"
+#include "platform/core/Error.h"
+#include "platform/db/Connection.h"
+#include "platform/report/export/PrinterExporter.h"
+#include "platform/ui/Handler.h"
+#include "platform/ui/MessageService.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QRegularExpression>
+
+namespace r10::ph {
+
+namespace {
+
+// The platform's key code of F3, as the key-down handlers receive it.
+constexpr int VK_F3 = 114;
+
+const QString DateFormat = QStringLiteral("dd/MM/yyyy");
+const QString Todas = QStringLiteral("<Todas>");
+const QString Todos = QStringLiteral("<Todos>");
+
+QLabel* caption(const QString& name, const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    return label;
+}
+
+// The lines of a list that count: not blank after trimming; each kept exactly as typed.
+QStringList countingLines(const QPlainTextEdit* list) {
+    QStringList lines;
+    for (const QString& line : list->toPlainText().split(QLatin1Char('\n')))
+        if (!line.trimmed().isEmpty())
+            lines << line;
+    return lines;
+}
+
+// A whole number as the platform reads one: leading blanks and a sign are accepted, nothing
+// after the digits, not even a blank; the value must fit 32 bits.
+std::optional<qint64> wholeNumber(const QString& line) {
+    static const QRegularExpression pattern(QStringLiteral("^ *([+-]?[0-9]+)$"));
+    const QRegularExpressionMatch match = pattern.match(line);
+    if (!match.hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const int value = match.captured(1).toInt(&ok);
+    return ok ? std::optional<qint64>(value) : std::nullopt;
+}
+
+// The counting lines of a list as whole numbers, up to the first line that is not one; error
+// then names that line (numbered as the user sees the list) after the pattern "... %1 ... %2".
+QList<qint64> wholeNumbers(const QPlainTextEdit* list, const QString& errorPattern, QString& error) {
+    QList<qint64> numbers;
+    const QStringList lines = list->toPlainText().split(QLatin1Char('\n'));
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString& line = lines.at(i);
+        if (line.trimmed().isEmpty())
+            continue;
+        const std::optional<qint64> number = wholeNumber(line);
+        if (!number) {
+            error = errorPattern.arg(i + 1).arg(line);
+            break;
+        }
+        numbers << *number;
+    }
+    return numbers;
+}
+
+const QString LoteInvalido = QStringLiteral("Lote inválido na linha %1: \"%2\"");
+const QString CamaraInvalida = QStringLiteral("Câmara inválida na linha %1: \"%2\"");
+
+// A date as a literal of the dialect, as the date columns of the host database compare.
+QString dateLiteral(db::Dialect dialect, const QDate& date) {
+    if (!date.isValid())
+        return QStringLiteral("NULL");
+    if (dialect == db::Dialect::Sqlite)
+        return QStringLiteral("'%1 00:00:00'").arg(date.toString(QStringLiteral("yyyy-MM-dd")));
+    return QStringLiteral("TO_DATE('%1', 'DD/MM/YYYY')").arg(date.toString(DateFormat));
+}
+
+} // namespace
+
+TF_RMapaRegistroPHV6::TF_RMapaRegistroPHV6(db::Connection& connection,
+                                           lookup::TF_PesquisaGlobal7Report& pesquisa, QWidget* parent)
+    : TCF_Print_Form7(parent)
+    , DBLookupComboBoxLinha(new QComboBox(body()))
+    , cxDateEditDataAbate(new QLineEdit(body()))
+    , rgSituacao(new QGroupBox(QStringLiteral("Situação"), body()))
+    , m_connection(connection)
+    , m_pesquisa(pesquisa)
+    , m_report(connection)
+    , m_situacao(new QButtonGroup(this)) {
+    setObjectName(QStringLiteral("F_RMapaRegistroPHV6"));
+    setWindowTitle(QStringLiteral("R10 - Registro de pH em Meias Carcaças"));
+    setClientSize(560, 502);
+
+    auto* grid = new QGridLayout(body());
+    grid->setContentsMargins(12, 12, 12, 12);
+    grid->setColumnStretch(1, 1);
+
+    DBLookupComboBoxLinha->setObjectName(QStringLiteral("DBLookupComboBoxLinha"));
+    grid->addWidget(caption(QStringLiteral("lblLinha"), QStringLiteral("Linha Produção"), body()), 0, 0);
+    grid->addWidget(DBLookupComboBoxLinha, 0, 1, 1, 3);
+    // The list's current row follows the choice, so the lookups and the emission-date read take
+    // the chosen line's company.
+    connect(DBLookupComboBoxLinha, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index >= 0 && index < m_report.data().cds_LinhaProducao().recordCount())
+            m_report.data().cds_LinhaProducao().moveTo(index);
+    });
+    connect(DBLookupComboBoxLinha, &QComboBox::activated, this,
+            [this] { ui::runHandler(this, [this] { DBLookupComboBoxLinhaCloseUp(); }); });
+
+    cxDateEditDataAbate->setObjectName(QStringLiteral("cxDateEditDataAbate"));
+    cxDateEditDataAbate->setInputMask(QStringLiteral("99/99/9999"));
+    cxDateEditDataAbate->setFixedWidth(100);
+    grid->addWidget(caption(QStringLiteral("lblDataAbate"), QStringLiteral("Data do Abate"), body()), 1, 0);
+    grid->addWidget(cxDateEditDataAbate, 1, 1, Qt::AlignLeft);
+
+    edtDestinos =
+        addList(QStringLiteral("edtDestinos"), QStringLiteral("Habilitação"), b_pesquisaDestino,
+                QStringLiteral("b_pesquisaDestino"), lblDestinos, QStringLiteral("lblDestinos"), Todas, 2);
+    edtLote = addList(QStringLiteral("edtLote"), QStringLiteral("Lote"), btnLote, QStringLiteral("btnLote"),
+                      txtLote, QStringLiteral("txtLote"), Todas, 3);
+    edtCamara = addList(QStringLiteral("edtCamara"), QStringLiteral("Câmara"), btnCamara,
+                        QStringLiteral("btnCamara"), txtCamara, QStringLiteral("txtCamara"), Todas, 4);
+    b_pesquisaDestino->setOnClick([this](QObject* sender) { b_pesquisaDestinoClick(sender); });
+    btnLote->setOnClick([this](QObject* sender) { btnLoteClick(sender); });
+    btnCamara->setOnClick([this](QObject* sender) { btnCamaraClick(sender); });
+
+    rgSituacao->setObjectName(QStringLiteral("rgSituacao"));
+    auto* situacoes = new QHBoxLayout(rgSituacao);
+    const QStringList items = {QStringLiteral("Conforme"), QStringLiteral("Não Conforme"),
+                               QStringLiteral("Todas")};
+    for (int i = 0; i < items.size(); ++i) {
+        auto* item = new QRadioButton(items.at(i), rgSituacao);
+        item->setObjectName(QStringLiteral("rgSituacaoItem%1").arg(i));
+        m_situacao->addButton(item, i);
+        situacoes->addWidget(item);
+    }
+    grid->addWidget(rgSituacao, 5, 0, 1, 4);
+
+    // One handler serves both report commands.
+    B_Imprime->setOnClick([this](QObject* sender) { B_VisualizaClick(sender); });
+
+    setTabOrder(DBLookupComboBoxLinha, cxDateEditDataAbate);
+    setTabOrder(cxDateEditDataAbate, edtDestinos);
+    setTabOrder(edtDestinos, edtLote);
+    setTabOrder(edtLote, edtCamara);
+    setTabOrder(edtCamara, m_situacao->button(0));
+}
+
+QPlainTextEdit* TF_RMapaRegistroPHV6::addList(const QString& name, const QString& title,
+                                              ui::ClickButton*& button, const QString& buttonName,
+                                              QLabel*& label, const QString& labelName,
+                                              const QString& emptyText, int row) {
+    auto* grid = static_cast<QGridLayout*>(body()->layout());
+    auto* list = new QPlainTextEdit(body());
+    list->setObjectName(name);
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    list->setTabChangesFocus(true);
+    list->installEventFilter(this);
+
+    button = new ui::ClickButton(buttonName, QStringLiteral("..."), body());
+    button->setToolTip(QStringLiteral("Pesquisar"));
+    // A speed button: Tab goes from list to list.
+    button->setFocusPolicy(Qt::NoFocus);
+
+    label = new QLabel(emptyText, body());
+    label->setObjectName(labelName);
+    label->setStyleSheet(QStringLiteral("color: navy; font-weight: bold;"));
+    label->setMinimumWidth(70);
+
+    grid->addWidget(caption(QStringLiteral("lbl") + name, title, body()), row, 0, Qt::AlignTop);
+    grid->addWidget(list, row, 1);
+    grid->addWidget(button, row, 2, Qt::AlignTop);
+    grid->addWidget(label, row, 3, Qt::AlignTop);
+    return list;
+}
+
+void TF_RMapaRegistroPHV6::showEvent(QShowEvent* event) {
+    TCF_Print_Form7::showEvent(event);
+    if (!event->spontaneous())
+        ui::runHandler(this, [this] { FormShow(); });
+}
+
+bool TF_RMapaRegistroPHV6::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == edtDestinos || watched == edtLote || watched == edtCamara) {
+        if (event->type() == QEvent::FocusOut) {
+            ui::runHandler(this, [&] {
+                if (watched == edtDestinos)
+                    edtDestinosExit();
+                else if (watched == edtLote)
+                    edtLoteExit();
+                else
+                    edtCamaraExit();
+            });
+        } else if (event->type() == QEvent::KeyPress && watched != edtCamara) {
+            const auto* keyEvent = static_cast<QKeyEvent*>(event);
+            int key = keyEvent->key() == Qt::Key_F3 ? VK_F3 : keyEvent->key();
+            ui::runHandler(this, [&] {
+                if (watched == edtDestinos)
+                    edtDestinosKeyDown(watched, key, keyEvent->modifiers());
+                else
+                    edtLoteKeyDown(watched, key, keyEvent->modifiers());
+            });
+        }
+    }
+    return TCF_Print_Form7::eventFilter(watched, event);
+}
+
+void TF_RMapaRegistroPHV6::FormShow() {
+    setDataAbate(QDate::currentDate());
+
+    PhRegisterData& data = m_report.data();
+    data.openLinhaProducao();
+    db::ClientDataSet& linhas = data.cds_LinhaProducao();
+    {
+        const QSignalBlocker blocker(DBLookupComboBoxLinha);
+        DBLookupComboBoxLinha->clear();
+        for (linhas.first(); !linhas.eof(); linhas.next())
+            DBLookupComboBoxLinha->addItem(linhas.text(QStringLiteral("DESCRICAO")),
+                                           linhas.value(QStringLiteral("ID_LINHA_PRODUCAO")));
+        linhas.first();
+        DBLookupComboBoxLinha->setCurrentIndex(linhas.isEmpty() ? -1 : 0);
+    }
+
+    setSituacao(ReportFilter::Todas);
+    readImprimiDataEmissao();
+}
+
+void TF_RMapaRegistroPHV6::DBLookupComboBoxLinhaCloseUp() {
+    readImprimiDataEmissao();
+}
+
+double TF_RMapaRegistroPHV6::codigoEmpresa() {
+    // An empty list reads as company 0, which has no parameters and no chambers.
+    const db::ClientDataSet& linhas = m_report.data().cds_LinhaProducao();
+    return linhas.isEmpty() ? 0.0 : linhas.value(QStringLiteral("CODIGO_EMPRESA")).toDouble();
+}
+
+void TF_RMapaRegistroPHV6::readImprimiDataEmissao() {
+    m_filtro.ImprimiDataEmissao = m_report.data().readImprimiDataEmissao(codigoEmpresa());
+}
+
+double TF_RMapaRegistroPHV6::linhaProducao() const {
+    return DBLookupComboBoxLinha->currentIndex() < 0 ? 0.0 : DBLookupComboBoxLinha->currentData().toDouble();
+}
+
+QDate TF_RMapaRegistroPHV6::dataAbate() const {
+    return QDate::fromString(cxDateEditDataAbate->text(), DateFormat);
+}
+
+void TF_RMapaRegistroPHV6::setDataAbate(const QDate& date) {
+    if (date.isValid())
+        cxDateEditDataAbate->setText(date.toString(DateFormat));
+    else
+        cxDateEditDataAbate->clear();
+}
+
+int TF_RMapaRegistroPHV6::situacao() const {
+    return m_situacao->checkedId();
+}
+
+void TF_RMapaRegistroPHV6::setSituacao(int itemIndex) {
+    if (QAbstractButton* item = m_situacao->button(itemIndex))
+        item->setChecked(true);
+}
+
+// Lookups ------------------------------------------------------------------------------------------
+
+void TF_RMapaRegistroPHV6::b_pesquisaDestinoClick(QObject*) {
+    pesquisa(edtDestinos, PhRegisterData::ChaveProcedencia,
+             lookupStatement(QStringLiteral("PesquisaDestino")), false,
+             &TF_RMapaRegistroPHV6::edtDestinosExit);
+}
+
+void TF_RMapaRegistroPHV6::btnLoteClick(QObject*) {
+    if (!dataAbate().isValid()) {
+        ui::MessageService::warning(
+            this, QStringLiteral("Atenção! Informe a Data do Abate antes de informar o Lote. "));
+        return;
+    }
+    pesquisa(edtLote, PhRegisterData::ChaveLote, lookupStatement(QStringLiteral("PesquisaLote")), true,
+             &TF_RMapaRegistroPHV6::edtLoteExit);
+}
+
+void TF_RMapaRegistroPHV6::btnCamaraClick(QObject*) {
+    pesquisa(edtCamara, PhRegisterData::ChavePesquisaCamara,
+             lookupStatement(QStringLiteral("PesquisaCamara")), true, &TF_RMapaRegistroPHV6::edtCamaraExit);
+}
+
+void TF_RMapaRegistroPHV6::pesquisa(QPlainTextEdit* list, int chave, const QString& sql, bool numeros,
+                                    void (TF_RMapaRegistroPHV6::*exitHandler)()) {
+    // What the list holds already goes to the selection list, which the statement leaves out.
+    PhRegisterData& data = m_report.data();
+    if (numeros) {
+        QString erro;
+        data.writeSelectionList(chave,
+                                wholeNumbers(list, list == edtLote ? LoteInvalido : CamaraInvalida, erro));
+        if (!erro.isEmpty())
+            throw UserError(erro);
+    } else {
+        data.writeSelectionList(chave, countingLines(list));
+    }
+
+    m_pesquisa.parametrosPesquisa.Sql = sql;
+    m_pesquisa.parametrosPesquisa.utilizaMultiplasSelecao = true;
+    const std::optional<QStringList> valores = m_pesquisa.Open();
+    if (!valores)
+        return;
+    for (const QString& valor : *valores)
+        list->appendPlainText(valor);
+    list->setFocus();
+    (this->*exitHandler)();
+}
+
+// The lookup dialog runs its statement as plain text, with no values bound, so the company and the
+// slaughter date go into the text as literals of the connection's dialect: a code read from the
+// line list and a date the field has already parsed, never text as the user typed it.
+QString TF_RMapaRegistroPHV6::lookupStatement(const QString& name) {
+    QString sql = m_connection.sql(name);
+    sql.replace(
+        QRegularExpression(QStringLiteral(":codigo_empresa\\b"), QRegularExpression::CaseInsensitiveOption),
+        QString::number(static_cast<qint64>(codigoEmpresa())));
+    sql.replace(
+        QRegularExpression(QStringLiteral(":data_abate\\b"), QRegularExpression::CaseInsensitiveOption),
+        dateLiteral(m_connection.dialect(), dataAbate()));
+    return sql;
+}
+
+// List keys and status labels ----------------------------------------------------------------------
+
+void TF_RMapaRegistroPHV6::edtDestinosKeyDown(QObject*, int& Key, Qt::KeyboardModifiers) {
+    if (Key == VK_F3)
+        b_pesquisaDestino->performClick();
+}
+
+void TF_RMapaRegistroPHV6::edtLoteKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers) {
+    if (Key == VK_F3)
+        btnLoteClick(Sender);
+}
+
+void TF_RMapaRegistroPHV6::edtDestinosExit() {
+    lblDestinos->setText(edtDestinos->toPlainText().trimmed().isEmpty() ? Todas : QString());
+}
+
+void TF_RMapaRegistroPHV6::edtLoteExit() {
+    txtLote->setText(edtLote->toPlainText().trimmed().isEmpty() ? Todos : QString());
+}
+
+void TF_RMapaRegistroPHV6::edtCamaraExit() {
+    txtCamara->setText(edtCamara->toPlainText().trimmed().isEmpty() ? Todas : QString());
+}
+
+// Report -----------------------------------------------------------------------------------------
+
+void TF_RMapaRegistroPHV6::BuildFiltroCamara() {
+    QString erro;
+    m_filtro.chambers = wholeNumbers(edtCamara, CamaraInvalida, erro);
+    m_report.data().buildFiltroCamara(m_filtro);
+    if (!erro.isEmpty())
+        throw UserError(erro);
+}
+
+void TF_RMapaRegistroPHV6::BuildFiltroLote() {
+    QString erro;
+    m_filtro.lots = wholeNumbers(edtLote, LoteInvalido, erro);
+    m_report.data().buildFiltroLote(m_filtro);
+    if (!erro.isEmpty())
+        throw UserError(erro);
+}
+
+void TF_RMapaRegistroPHV6::BuildFiltroProcedencia() {
+    m_filtro.qualifications = countingLines(edtDestinos);
+    m_report.data().buildFiltroProcedencia(m_filtro);
+}
+
+void TF_RMapaRegistroPHV6::B_VisualizaClick(QObject* Sender) {
+    TCF_Print_Form7::B_VisualizaClick(Sender);
+    BuildFiltroCamara();
+    BuildFiltroLote();
+    BuildFiltroProcedencia();
+
+    m_filtro.lineId = linhaProducao();
+    m_filtro.slaughterDate = dataAbate();
+    m_filtro.situation = situacao();
+    m_report.data().openRelatorio(m_filtro);
+
+    if (Sender == B_Visualiza)
+        Preview(Sender, [this] { return m_report.generate(); });
+    else if (Sender == B_Imprime)
+        report::PrinterExporter::print(m_report.generate(), m_printer);
+}
+
+} // namespace r10::ph

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "forms/TCF_Print_Form7.h"
+#include "reports/ph_register/PhRegisterReport.h"
+#include "reports/ph_register/ReportFilter.h"
+
+#include <QDate>
+#include <QPrinter>
+
+class QButtonGroup;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace r10::db {
+class Connection;
+}
+
+namespace r10::lookup {
+class TF_PesquisaGlobal7Report;
+}
+
+namespace r10::ph {
+
+// "R10 - Registro de pH em Meias Carcaças": the filter window of the pH register. The user chooses
+// a production line, a slaughter date, a situation and, optionally, lists of qualifications, lots
+// and chambers (typed one per line or picked in the shared multi-selection lookup), then asks for
+// the report on screen (B_Visualiza) or on the printer (B_Imprime).
+//
+// The window turns its controls into a ReportFilter and hands it to PhRegisterReport, which writes
+// selection lists 2, 4 and 3 of CLAUSULA_IN and generates the pages; the command line runs the
+// same report from a filter of its own. Every statement runs on the connection given, the
+// module's main connection.
+class TF_RMapaRegistroPHV6 : public forms::TCF_Print_Form7 {
+    Q_OBJECT
+public:
+    TF_RMapaRegistroPHV6(db::Connection& connection, lookup::TF_PesquisaGlobal7Report& pesquisa,
+                         QWidget* parent = nullptr);
+
+    QComboBox* DBLookupComboBoxLinha;
+    // Masked "dd/mm/yyyy"; may be left empty.
+    QLineEdit* cxDateEditDataAbate;
+    QPlainTextEdit* edtDestinos;
+    QPlainTextEdit* edtLote;
+    QPlainTextEdit* edtCamara;
+    ui::ClickButton* b_pesquisaDestino;
+    ui::ClickButton* btnLote;
+    ui::ClickButton* btnCamara;
+    QLabel* lblDestinos;
+    QLabel* txtLote;
+    QLabel* txtCamara;
+    QGroupBox* rgSituacao;
+
+    void FormShow();
+    void DBLookupComboBoxLinhaCloseUp();
+    void b_pesquisaDestinoClick(QObject* Sender);
+    void btnLoteClick(QObject* Sender);
+    void btnCamaraClick(QObject* Sender);
+    void edtDestinosExit();
+    void edtLoteExit();
+    void edtCamaraExit();
+    void edtDestinosKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    void edtLoteKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    // The report command of both B_Visualiza and B_Imprime, told apart by the sender.
+    void B_VisualizaClick(QObject* Sender) override;
+
+    // Rebuild one selection list of the report (keys 2, 4, 3) with its flag and heading text.
+    // A lot or chamber line that is not a whole number throws r10::UserError naming the line,
+    // after the lines before it have been written.
+    void BuildFiltroCamara();
+    void BuildFiltroLote();
+    void BuildFiltroProcedencia();
+
+    // The date typed in cxDateEditDataAbate; null when the field is empty or holds no valid date.
+    QDate dataAbate() const;
+    void setDataAbate(const QDate& date);
+    // ItemIndex of rgSituacao: 0 "Conforme", 1 "Não Conforme", 2 "Todas".
+    int situacao() const;
+    void setSituacao(int itemIndex);
+    // ID_LINHA_PRODUCAO of the chosen line; 0 when the list is empty.
+    double linhaProducao() const;
+
+    // What the last report command handed the report, with the emission-date flag of the chosen
+    // line's company.
+    const ReportFilter& filtro() const { return m_filtro; }
+    PhRegisterReport& report() { return m_report; }
+    // The printer of the print command.
+    QPrinter& printer() { return m_printer; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QPlainTextEdit* addList(const QString& name, const QString& title, ui::ClickButton*& button,
+                            const QString& buttonName, QLabel*& label, const QString& labelName,
+                            const QString& emptyText, int row);
+    void pesquisa(QPlainTextEdit* list, int chave, const QString& sql, bool numeros,
+                  void (TF_RMapaRegistroPHV6::*exitHandler)());
+    QString lookupStatement(const QString& name);
+    void readImprimiDataEmissao();
+    double codigoEmpresa();
+
+    db::Connection& m_connection;
+    lookup::TF_PesquisaGlobal7Report& m_pesquisa;
+    PhRegisterReport m_report;
+    ReportFilter m_filtro;
+    QButtonGroup* m_situacao;
+    QPrinter m_printer;
+};
+
+} // namespace r10::ph

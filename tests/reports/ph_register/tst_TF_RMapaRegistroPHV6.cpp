@@ -1,0 +1,433 @@
+#include "lookup/DialogDriver.h"
+#include "lookup/TF_PesquisaGlobal7Report.h"
+#include "platform/db/Query.h"
+#include "platform/ui/ScriptedMessages.h"
+#include "reports/ph_register/TF_RMapaRegistroPHV6.h"
+#include "support/Fixture.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+
+using r10::ph::TF_RMapaRegistroPHV6;
+using r10::test::Fixture;
+using r10::ui::ScriptedMessages;
+
+namespace {
+
+const QDate Abate(2026, 3, 10);
+
+// The values of one selection list, in insertion order: numbers as integers, texts as they are.
+QVariantList selectionList(r10::db::Connection& connection, int chave) {
+    r10::db::Query query(connection, QStringLiteral("SELECT COALESCE(NUMERO, CARACTER) FROM CLAUSULA_IN "
+                                                    "WHERE CHAVE = :CHAVE ORDER BY ROWID"));
+    query.bind(QStringLiteral("CHAVE"), chave);
+    query.execute();
+    QVariantList values;
+    while (query.next())
+        values << (query.value(0).typeId() == QMetaType::QString ? query.value(0)
+                                                                 : query.value(0).toLongLong());
+    return values;
+}
+
+// A real database with two companies and what the three lookups offer on Abate: qualifications
+// UE, CN, RU; lots 12 and 15 and chambers 5 and 7 of company 1.
+struct Scenario {
+    Fixture f;
+    qint64 line1 = 0;
+    qint64 line2 = 0;
+
+    Scenario() {
+        const qint64 co1 = f.company(1);
+        const qint64 co2 = f.company(2);
+        f.parameters(co2, 0, 1);
+        line2 = f.line(co2, QStringLiteral("A Linha da empresa 2"));
+        line1 = f.line(co1, QStringLiteral("Z Linha da empresa 1"));
+        const qint64 ue = f.qualification(QStringLiteral("UE"));
+        f.qualification(QStringLiteral("CN"));
+        f.qualification(QStringLiteral("RU"));
+        const qint64 lot12 = f.lot(co1, 12, ue, Abate);
+        f.lot(co1, 15, ue, Abate);
+        QList<qint64> openings;
+        for (qint64 code : {5, 7}) {
+            const qint64 chamber = f.chamber(code, QStringLiteral("Câmara %1").arg(code));
+            f.chamberAddress(co1, chamber);
+            openings << f.opening(chamber, line1, Abate);
+        }
+        // Something to print: one animal of lot 12 in chamber 5.
+        const qint64 boi = f.animal(lot12, 1);
+        f.half(openings.at(0), boi, 1, 5.7);
+        f.half(openings.at(0), boi, 2, 5.8);
+    }
+};
+
+// The window as the host shows it, over the scenario's database.
+struct Window {
+    r10::lookup::TF_PesquisaGlobal7Report pesquisa;
+    TF_RMapaRegistroPHV6 window;
+
+    explicit Window(Fixture& f)
+        : pesquisa(&f.connection())
+        , window(f.connection(), pesquisa) {
+        window.show();
+        window.activateWindow();
+        // Leaving a list runs its exit handler only in the active window.
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        window.setDataAbate(Abate);
+    }
+};
+
+// Clicks a tool-bar button as the mouse does: errors end in the error box.
+void click(QWidget* button) {
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+} // namespace
+
+class TstTF_RMapaRegistroPHV6 : public QObject {
+    Q_OBJECT
+
+private slots:
+    void listsBecomeSelectionListsAndFlags_data();
+    void listsBecomeSelectionListsAndFlags();
+    void notWholeNumberStopsAndKeepsEarlierLists_data();
+    void notWholeNumberStopsAndKeepsEarlierLists();
+    void lookupOffersWhatIsNotListedAndAppends_data();
+    void lookupOffersWhatIsNotListedAndAppends();
+    void lotLookupWithoutDateWarnsAndWritesNothing();
+    void f3OpensTheLookupExceptInTheChamberList_data();
+    void f3OpensTheLookupExceptInTheChamberList();
+    void lineListShowsCurrentCompanyFirst();
+    void emissionDateFollowsTheChosenLine();
+    void showSetsTheDefaults();
+};
+
+void TstTF_RMapaRegistroPHV6::listsBecomeSelectionListsAndFlags_data() {
+    QTest::addColumn<QString>("camaras");
+    QTest::addColumn<QString>("lotes");
+    QTest::addColumn<QString>("destinos");
+    QTest::addColumn<QVariantList>("chave2");
+    QTest::addColumn<QVariantList>("chave4");
+    QTest::addColumn<QVariantList>("chave3");
+    QTest::addColumn<QStringList>("headings"); // chambers, lots, qualifications
+    QTest::addColumn<QStringList>("labels");   // lblDestinos, txtLote, txtCamara
+
+    QTest::newRow("empty lists") << QString() << QString() << QString() << QVariantList() << QVariantList()
+                                 << QVariantList()
+                                 << QStringList{QStringLiteral("<Todas>"), QStringLiteral("<Todas>"),
+                                                QStringLiteral("<Todas>")}
+                                 << QStringList{QStringLiteral("<Todas>"), QStringLiteral("<Todos>"),
+                                                QStringLiteral("<Todas>")};
+    QTest::newRow("blank lines only")
+        << QStringLiteral("\n  \n") << QStringLiteral(" ") << QStringLiteral("\n\n") << QVariantList()
+        << QVariantList() << QVariantList()
+        << QStringList{QStringLiteral("<Todas>"), QStringLiteral("<Todas>"), QStringLiteral("<Todas>")}
+        << QStringList{QStringLiteral("<Todas>"), QStringLiteral("<Todos>"), QStringLiteral("<Todas>")};
+    // Leading blanks and a sign are part of a whole number; a qualification keeps its blanks.
+    QTest::newRow("values") << QStringLiteral("5\n\n 7") << QStringLiteral("12\n+15")
+                            << QStringLiteral("UE\n CN") << QVariantList{5, 7} << QVariantList{12, 15}
+                            << QVariantList{QStringLiteral("UE"), QStringLiteral(" CN")}
+                            << QStringList{QStringLiteral("5, 7"), QStringLiteral("12, 15"),
+                                           QStringLiteral("UE,  CN")}
+                            << QStringList{QString(), QString(), QString()};
+}
+
+void TstTF_RMapaRegistroPHV6::listsBecomeSelectionListsAndFlags() {
+    QFETCH(QString, camaras);
+    QFETCH(QString, lotes);
+    QFETCH(QString, destinos);
+    QFETCH(QVariantList, chave2);
+    QFETCH(QVariantList, chave4);
+    QFETCH(QVariantList, chave3);
+    QFETCH(QStringList, headings);
+    QFETCH(QStringList, labels);
+
+    Scenario s;
+    Window w(s.f);
+    // Lists left by an earlier command are replaced.
+    for (int chave : {2, 3, 4})
+        w.window.report().data().writeSelectionList(chave, QList<qint64>{99});
+    w.window.edtCamara->setPlainText(camaras);
+    w.window.edtLote->setPlainText(lotes);
+    w.window.edtDestinos->setPlainText(destinos);
+    // The command takes the focus away from the list being edited: its exit handler runs.
+    w.window.edtLote->setFocus();
+    QTemporaryDir dir(qEnvironmentVariable("R10_TEST_TMP"));
+    w.window.printer().setOutputFileName(dir.filePath(QStringLiteral("relatorio.pdf")));
+    ScriptedMessages messages;
+
+    click(w.window.B_Imprime);
+
+    QCOMPARE(messages.count(), 0);
+    QVERIFY(QFileInfo(dir.filePath(QStringLiteral("relatorio.pdf"))).size() > 0);
+    QCOMPARE(selectionList(s.f.connection(), 2), chave2);
+    QCOMPARE(selectionList(s.f.connection(), 4), chave4);
+    QCOMPARE(selectionList(s.f.connection(), 3), chave3);
+    const r10::ph::ReportFilter& filtro = w.window.filtro();
+    QCOMPARE(filtro.filtrarCamara, chave2.isEmpty() ? 0 : 1);
+    QCOMPARE(filtro.filtrarLote, chave4.isEmpty() ? 0 : 1);
+    QCOMPARE(filtro.filtrarProcedencia, chave3.isEmpty() ? 0 : 1);
+    QCOMPARE((QStringList{filtro.listaCamaraFiltro, filtro.listaLoteFiltro, filtro.listaProcedenciaFiltro}),
+             headings);
+    QCOMPARE(w.window.txtLote->text(), labels.at(1));
+    // The other labels change when their list is left.
+    w.window.edtDestinos->setFocus();
+    w.window.edtCamara->setFocus();
+    w.window.edtLote->setFocus();
+    QCOMPARE(
+        (QStringList{w.window.lblDestinos->text(), w.window.txtLote->text(), w.window.txtCamara->text()}),
+        labels);
+    // The report ran for the window's line, date and situation.
+    QCOMPARE(filtro.lineId, double(s.line1));
+    QCOMPARE(filtro.slaughterDate, Abate);
+    QCOMPARE(filtro.situation, 2);
+}
+
+void TstTF_RMapaRegistroPHV6::notWholeNumberStopsAndKeepsEarlierLists_data() {
+    QTest::addColumn<QString>("camaras");
+    QTest::addColumn<QString>("lotes");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QVariantList>("chave2");
+    QTest::addColumn<QVariantList>("chave4");
+
+    const QVariantList untouched{99};
+    QTest::newRow("lot with trailing blank")
+        << QStringLiteral("5") << QStringLiteral("12\n\n15 \n18")
+        << QStringLiteral("Lote inválido na linha 3: \"15 \"") << QVariantList{5} << QVariantList{12};
+    QTest::newRow("lot with letters")
+        << QStringLiteral("5") << QStringLiteral("12a") << QStringLiteral("Lote inválido na linha 1: \"12a\"")
+        << QVariantList{5} << QVariantList();
+    QTest::newRow("lot beyond 32 bits")
+        << QString() << QStringLiteral("12\n2147483648")
+        << QStringLiteral("Lote inválido na linha 2: \"2147483648\"") << QVariantList() << QVariantList{12};
+    // The chamber list is the first one rebuilt: the lot list is not reached.
+    QTest::newRow("chamber with a decimal")
+        << QStringLiteral("5\n7,5") << QStringLiteral("12")
+        << QStringLiteral("Câmara inválida na linha 2: \"7,5\"") << QVariantList{5} << untouched;
+}
+
+void TstTF_RMapaRegistroPHV6::notWholeNumberStopsAndKeepsEarlierLists() {
+    QFETCH(QString, camaras);
+    QFETCH(QString, lotes);
+    QFETCH(QString, message);
+    QFETCH(QVariantList, chave2);
+    QFETCH(QVariantList, chave4);
+
+    Scenario s;
+    Window w(s.f);
+    for (int chave : {2, 3, 4})
+        w.window.report().data().writeSelectionList(chave, QList<qint64>{99});
+    w.window.edtCamara->setPlainText(camaras);
+    w.window.edtLote->setPlainText(lotes);
+    w.window.edtDestinos->setPlainText(QStringLiteral("UE"));
+    ScriptedMessages messages;
+
+    click(w.window.B_Imprime);
+
+    QCOMPARE(messages.count(), 1);
+    QCOMPARE(messages.messages().at(0).kind, r10::ui::MessageKind::Error);
+    QCOMPARE(messages.messages().at(0).text, message);
+    QCOMPARE(selectionList(s.f.connection(), 2), chave2);
+    QCOMPARE(selectionList(s.f.connection(), 4), chave4);
+    // The qualification list comes after both: never rebuilt, so no report was asked for.
+    QCOMPARE(selectionList(s.f.connection(), 3), QVariantList{99});
+    QVERIFY(!w.window.report().data().cds_Relatorio().isActive());
+    // What the user typed stays for correction.
+    QCOMPARE(w.window.edtCamara->toPlainText(), camaras);
+    QCOMPARE(w.window.edtLote->toPlainText(), lotes);
+}
+
+void TstTF_RMapaRegistroPHV6::lookupOffersWhatIsNotListedAndAppends_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<int>("chave");
+    QTest::addColumn<QString>("listed");
+    QTest::addColumn<QVariantList>("written");
+    QTest::addColumn<int>("offered");
+    QTest::addColumn<QString>("result");
+
+    QTest::newRow("qualifications") << QStringLiteral("b_pesquisaDestino") << QStringLiteral("edtDestinos")
+                                    << QStringLiteral("lblDestinos") << 3 << QStringLiteral("CN")
+                                    << QVariantList{QStringLiteral("CN")} << 2
+                                    << QStringLiteral("CN\nUE\nRU");
+    QTest::newRow("lots") << QStringLiteral("btnLote") << QStringLiteral("edtLote")
+                          << QStringLiteral("txtLote") << 4 << QStringLiteral(" 15") << QVariantList{15} << 1
+                          << QStringLiteral(" 15\n12");
+    QTest::newRow("chambers") << QStringLiteral("btnCamara") << QStringLiteral("edtCamara")
+                              << QStringLiteral("txtCamara") << 1 << QString() << QVariantList() << 2
+                              << QStringLiteral("5\n7");
+}
+
+void TstTF_RMapaRegistroPHV6::lookupOffersWhatIsNotListedAndAppends() {
+    QFETCH(QString, button);
+    QFETCH(QString, list);
+    QFETCH(QString, label);
+    QFETCH(int, chave);
+    QFETCH(QString, listed);
+    QFETCH(QVariantList, written);
+    QFETCH(int, offered);
+    QFETCH(QString, result);
+
+    Scenario s;
+    Window w(s.f);
+    auto* edit = w.window.findChild<QPlainTextEdit*>(list);
+    edit->setPlainText(listed);
+    ScriptedMessages messages;
+
+    int rowsOffered = -1;
+    r10::test::whenShown(w.pesquisa, [&] {
+        rowsOffered = w.pesquisa.cdsMain.recordCount();
+        w.pesquisa.b_SelecionarTodos->performClick();
+        w.pesquisa.B_OK->performClick();
+    });
+    w.window.findChild<r10::ui::ClickButton*>(button)->performClick();
+
+    QCOMPARE(messages.count(), 0);
+    QCOMPARE(selectionList(s.f.connection(), chave), written);
+    QCOMPARE(rowsOffered, offered);
+    QCOMPARE(edit->toPlainText(), result);
+    QCOMPARE(w.window.findChild<QLabel*>(label)->text(), QString());
+
+    // A cancelled lookup changes nothing.
+    r10::test::whenShown(w.pesquisa, [&] { w.pesquisa.B_Cancela->performClick(); });
+    w.window.findChild<r10::ui::ClickButton*>(button)->performClick();
+    QCOMPARE(edit->toPlainText(), result);
+}
+
+void TstTF_RMapaRegistroPHV6::lotLookupWithoutDateWarnsAndWritesNothing() {
+    Scenario s;
+    Window w(s.f);
+    w.window.report().data().writeSelectionList(4, QList<qint64>{99});
+    w.window.edtLote->setPlainText(QStringLiteral("12"));
+    w.window.setDataAbate(QDate());
+    ScriptedMessages messages;
+    bool opened = false;
+    r10::test::whenShown(w.pesquisa, [&] { opened = true; });
+
+    click(w.window.btnLote);
+
+    QCOMPARE(messages.count(), 1);
+    QCOMPARE(messages.messages().at(0).kind, r10::ui::MessageKind::Warning);
+    QCOMPARE(messages.messages().at(0).text,
+             QStringLiteral("Atenção! Informe a Data do Abate antes de informar o Lote. "));
+    QCOMPARE(messages.messages().at(0).buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QVERIFY(!opened);
+    QCOMPARE(selectionList(s.f.connection(), 4), QVariantList{99});
+    QCOMPARE(w.window.edtLote->toPlainText(), QStringLiteral("12"));
+}
+
+void TstTF_RMapaRegistroPHV6::f3OpensTheLookupExceptInTheChamberList_data() {
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<bool>("opens");
+
+    QTest::newRow("qualifications") << QStringLiteral("edtDestinos") << true;
+    QTest::newRow("lots") << QStringLiteral("edtLote") << true;
+    QTest::newRow("chambers") << QStringLiteral("edtCamara") << false;
+}
+
+void TstTF_RMapaRegistroPHV6::f3OpensTheLookupExceptInTheChamberList() {
+    QFETCH(QString, list);
+    QFETCH(bool, opens);
+
+    Scenario s;
+    Window w(s.f);
+    w.window.report().data().writeSelectionList(1, QList<qint64>{99});
+    auto* edit = w.window.findChild<QPlainTextEdit*>(list);
+    edit->setPlainText(QStringLiteral("5"));
+    edit->setFocus();
+    ScriptedMessages messages;
+    bool opened = false;
+    r10::test::whenShown(w.pesquisa, [&] {
+        opened = true;
+        w.pesquisa.B_Cancela->performClick();
+    });
+
+    QTest::keyClick(edit, Qt::Key_F3);
+
+    QCOMPARE(opened, opens);
+    QCOMPARE(messages.count(), 0);
+    QCOMPARE(edit->toPlainText(), QStringLiteral("5"));
+    // The chamber lookup's list is left alone when F3 does nothing.
+    if (!opens)
+        QCOMPARE(selectionList(s.f.connection(), 1), QVariantList{99});
+}
+
+void TstTF_RMapaRegistroPHV6::lineListShowsCurrentCompanyFirst() {
+    Scenario s;
+    const qint64 co1Second = s.f.line(1, QStringLiteral("B Linha da empresa 1"));
+    s.f.line(1, QStringLiteral("Linha de outro processo"), QStringLiteral("4321"), QStringLiteral("Unidade"),
+             1, QStringLiteral("A"));
+    Window w(s.f);
+
+    const auto shown = [&] {
+        QStringList items;
+        for (int i = 0; i < w.window.DBLookupComboBoxLinha->count(); ++i)
+            items << w.window.DBLookupComboBoxLinha->itemText(i);
+        return items;
+    };
+    QCOMPARE(shown(),
+             (QStringList{QStringLiteral("B Linha da empresa 1"), QStringLiteral("Z Linha da empresa 1"),
+                          QStringLiteral("A Linha da empresa 2")}));
+    QCOMPARE(w.window.linhaProducao(), double(co1Second));
+
+    // Shown again after the session changed company: that company's lines come first.
+    s.f.setEmpresa(2);
+    w.window.hide();
+    w.window.show();
+    QCOMPARE(shown(),
+             (QStringList{QStringLiteral("A Linha da empresa 2"), QStringLiteral("B Linha da empresa 1"),
+                          QStringLiteral("Z Linha da empresa 1")}));
+    QCOMPARE(w.window.linhaProducao(), double(s.line2));
+}
+
+void TstTF_RMapaRegistroPHV6::emissionDateFollowsTheChosenLine() {
+    Scenario s;
+    Window w(s.f);
+    QComboBox* linhas = w.window.DBLookupComboBoxLinha;
+    QCOMPARE(linhas->currentText(), QStringLiteral("Z Linha da empresa 1"));
+    QVERIFY(!w.window.filtro().ImprimiDataEmissao);
+
+    // Choosing company 2's line closes the list on it.
+    linhas->setFocus();
+    QTest::keyClick(linhas, Qt::Key_Down);
+    QCOMPARE(linhas->currentText(), QStringLiteral("A Linha da empresa 2"));
+    QVERIFY(w.window.filtro().ImprimiDataEmissao);
+    QCOMPARE(w.window.linhaProducao(), double(s.line2));
+
+    // The lookups take the company from the same row: company 2 has no lots on the day.
+    int rowsOffered = -1;
+    r10::test::whenShown(w.pesquisa, [&] { rowsOffered = w.pesquisa.cdsMain.recordCount(); });
+    w.window.btnLote->performClick();
+    QCOMPARE(rowsOffered, 0);
+
+    QTest::keyClick(linhas, Qt::Key_Up);
+    QVERIFY(!w.window.filtro().ImprimiDataEmissao);
+}
+
+void TstTF_RMapaRegistroPHV6::showSetsTheDefaults() {
+    Fixture f;
+    r10::lookup::TF_PesquisaGlobal7Report pesquisa(&f.connection());
+    TF_RMapaRegistroPHV6 window(f.connection(), pesquisa);
+    window.setSituacao(0);
+    window.show();
+
+    QCOMPARE(window.windowTitle(), QStringLiteral("R10 - Registro de pH em Meias Carcaças"));
+    QCOMPARE(window.dataAbate(), QDate::currentDate());
+    QCOMPARE(window.cxDateEditDataAbate->text(), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    QCOMPARE(window.situacao(), 2);
+    // No line to choose: key 0 and no emission date.
+    QCOMPARE(window.DBLookupComboBoxLinha->count(), 0);
+    QCOMPARE(window.linhaProducao(), 0.0);
+    QVERIFY(!window.filtro().ImprimiDataEmissao);
+    QCOMPARE(window.txtLote->text(), QStringLiteral("<Todas>"));
+
+    // The date may be emptied.
+    window.cxDateEditDataAbate->clear();
+    QVERIFY(!window.dataAbate().isValid());
+}
+
+QTEST_MAIN(TstTF_RMapaRegistroPHV6)
+#include "tst_TF_RMapaRegistroPHV6.moc"
