@@ -15,6 +15,10 @@ void R10_HOSTCALL SetEmpresa(double codigo_empresa) {
     s_module.SetEmpresa(codigo_empresa);
 }
 
+void R10_HOSTCALL Ex_F_RMapaRegistroPHV6(void*, unsigned char modal) {
+    s_module.Ex_F_RMapaRegistroPHV6(modal != 0);
+}
+
 void R10_HOSTCALL LibExit(void) {
     s_module.LibExit();
 }

@@ -35,8 +35,11 @@ R10_EXPORT void R10_HOSTCALL DBSyncXE(void* application, void* screen, const cha
 /* Makes the company the database session's current company. */
 R10_EXPORT void R10_HOSTCALL SetEmpresa(double codigo_empresa);
 
-/* Ex_F_RMapaRegistroPHV6 (open the pH register window) joins here, and in exports.map, with the
- * report window. */
+/* Opens a new pH register window. Modal (non-zero): refuses with a warning when the server's clock
+ * and the local clock are more than three hours apart, else shows the window and returns when it
+ * closes. Modeless (zero): shows the window and returns at once; the window lives until LibExit.
+ * The first argument is not read. */
+R10_EXPORT void R10_HOSTCALL Ex_F_RMapaRegistroPHV6(void* application, unsigned char modal);
 
 /* Releases the module's dialogs and data module; the host's last call before unloading. */
 R10_EXPORT void R10_HOSTCALL LibExit(void);

@@ -1,5 +1,7 @@
 #include "frame/ModuleState.h"
 
+#include "data/DatabaseRoutines.h"
+#include "data/DayCount.h"
 #include "data/FormatSettings.h"
 #include "data/TGlobal_Library.h"
 #include "frame/ConnectionText.h"
@@ -7,7 +9,9 @@
 #include "lookup/TF_PesquisaGlobal7.h"
 #include "lookup/TF_PesquisaGlobal7Report.h"
 #include "platform/core/Error.h"
+#include "platform/ui/MessageService.h"
 #include "platform/ui/OwnerWindow.h"
+#include "reports/ph_register/TF_RMapaRegistroPHV6.h"
 
 #include <QApplication>
 
@@ -90,7 +94,39 @@ void ModuleState::SetEmpresa(double codigo_empresa) {
     globalLibrary().SetEmpresa(codigo_empresa);
 }
 
+void ModuleState::Ex_F_RMapaRegistroPHV6(bool modal) {
+    ensureOwnerWindow();
+    if (!m_F_PesquisaGlobal7Report)
+        throw Error(QStringLiteral("O módulo R10 não tem janelas neste processo."));
+    auto* window = new ph::TF_RMapaRegistroPHV6(globalLibrary().DBXConnection(), *m_F_PesquisaGlobal7Report,
+                                                m_ownerWindow.get());
+    m_F_RMapaRegistroPHV6 = window;
+    // A modal window goes when the call ends, however it ends.
+    const std::unique_ptr<ph::TF_RMapaRegistroPHV6> modalWindow(modal ? window : nullptr);
+
+    const QDateTime server = data::GetServerDateTime(globalLibrary().DBXConnection());
+    const QDateTime local = m_localClock();
+    if (!modal) {
+        window->show();
+        return;
+    }
+    if (!data::clocksAgree(data::toDayCount(server), data::toDayCount(local))) {
+        ui::MessageService::warning(
+            m_ownerWindow.get(),
+            QStringLiteral("Data/hora do servidor é muito diferente do computador local."));
+        return;
+    }
+    window->exec();
+}
+
+ph::TF_RMapaRegistroPHV6* ModuleState::F_RMapaRegistroPHV6() const {
+    return m_F_RMapaRegistroPHV6;
+}
+
 void ModuleState::LibExit() {
+    // The report windows run their statements on DBXConnection: they go before it.
+    if (m_ownerWindow)
+        qDeleteAll(m_ownerWindow->findChildren<ph::TF_RMapaRegistroPHV6*>(Qt::FindDirectChildrenOnly));
     // reset() clears each reference before it destroys the object.
     m_F_PesquisaGlobal7.reset();
     m_F_PesquisaGlobal7Report.reset();

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QDateTime>
+#include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QApplication;
@@ -14,6 +17,10 @@ namespace r10::lookup {
 class TF_PesquisaGlobal7;
 class TF_PesquisaGlobal7Report;
 } // namespace r10::lookup
+
+namespace r10::ph {
+class TF_RMapaRegistroPHV6;
+}
 
 namespace r10::frame {
 
@@ -48,8 +55,14 @@ public:
     void DBSyncXE(const char* connectionText);
     // Makes the company the session's current one.
     void SetEmpresa(double codigo_empresa);
-    // Destroys the lookup dialogs and Global_Library, in that order, each module-wide reference
-    // cleared before its object goes. The host's last call before unloading.
+    // Makes a new pH register window owned by the owner window and reads the server's clock, then
+    // the local one. Modal: when the two are more than 0.125 day apart, warns "Data/hora do
+    // servidor é muito diferente do computador local." and shows nothing; otherwise shows the
+    // window modally; either way the window is destroyed before the call returns. Modeless:
+    // shows the window and returns; closing it only hides it, and it lives until LibExit.
+    void Ex_F_RMapaRegistroPHV6(bool modal);
+    // Destroys the report windows still alive, the lookup dialogs and Global_Library, in that order, each
+    // module-wide reference cleared before its object goes. The host's last call before unloading.
     void LibExit();
 
     // The hidden window the module's windows are owned by: made by the first DBSyncXE, never
@@ -64,6 +77,13 @@ public:
         return m_F_PesquisaGlobal7Report.get();
     }
 
+    // The window of the latest report call, while it lives.
+    ph::TF_RMapaRegistroPHV6* F_RMapaRegistroPHV6() const;
+
+    // The local clock the modal report call compares with the server's; the computer's by default.
+    using Clock = std::function<QDateTime()>;
+    void setLocalClock(Clock clock) { m_localClock = std::move(clock); }
+
 private:
     void startUp();
     static bool hasWidgets();
@@ -75,6 +95,8 @@ private:
     std::unique_ptr<data::TGlobal_Library> m_globalLibrary;
     std::unique_ptr<lookup::TF_PesquisaGlobal7> m_F_PesquisaGlobal7;
     std::unique_ptr<lookup::TF_PesquisaGlobal7Report> m_F_PesquisaGlobal7Report;
+    QPointer<ph::TF_RMapaRegistroPHV6> m_F_RMapaRegistroPHV6;
+    Clock m_localClock = [] { return QDateTime::currentDateTime(); };
 };
 
 } // namespace r10::frame
