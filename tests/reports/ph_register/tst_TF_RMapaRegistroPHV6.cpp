@@ -1,3 +1,5 @@
+#include "forms/ReportViewer.h"
+#include "forms/TCF_Preview7.h"
 #include "lookup/DialogDriver.h"
 #include "lookup/TF_PesquisaGlobal7Report.h"
 #include "platform/db/Query.h"
@@ -10,6 +12,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTimer>
 
 using r10::ph::TF_RMapaRegistroPHV6;
 using r10::test::Fixture;
@@ -92,6 +95,7 @@ class TstTF_RMapaRegistroPHV6 : public QObject {
 private slots:
     void listsBecomeSelectionListsAndFlags_data();
     void listsBecomeSelectionListsAndFlags();
+    void visualizaShowsTheReportInThePreview();
     void notWholeNumberStopsAndKeepsEarlierLists_data();
     void notWholeNumberStopsAndKeepsEarlierLists();
     void lookupOffersWhatIsNotListedAndAppends_data();
@@ -183,6 +187,30 @@ void TstTF_RMapaRegistroPHV6::listsBecomeSelectionListsAndFlags() {
     QCOMPARE(filtro.lineId, double(s.line1));
     QCOMPARE(filtro.slaughterDate, Abate);
     QCOMPARE(filtro.situation, 2);
+}
+
+void TstTF_RMapaRegistroPHV6::visualizaShowsTheReportInThePreview() {
+    Scenario s;
+    Window w(s.f);
+    w.window.edtCamara->setPlainText(QStringLiteral("5"));
+    ScriptedMessages messages;
+    int pages = -1;
+    bool modal = false;
+    QTimer::singleShot(0, &w.window, [&] {
+        auto* preview = w.window.findChild<r10::forms::TCF_Preview7*>();
+        QVERIFY(preview && preview->isVisible());
+        modal = preview->isModal();
+        pages = preview->ppViewer1->pageCount();
+        preview->B_Sair->performClick();
+    });
+
+    click(w.window.B_Visualiza);
+
+    QCOMPARE(messages.count(), 0);
+    QVERIFY(modal);
+    QVERIFY(pages > 0);
+    QCOMPARE(w.window.filtro().listaCamaraFiltro, QStringLiteral("5"));
+    QCOMPARE(w.window.report().data().cds_Relatorio().recordCount(), 1);
 }
 
 void TstTF_RMapaRegistroPHV6::notWholeNumberStopsAndKeepsEarlierLists_data() {
