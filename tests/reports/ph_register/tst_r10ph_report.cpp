@@ -1,0 +1,210 @@
+// r10ph report, run as the program it is, on a real embedded host database: what it writes (PDF
+// checked with the poppler tools against the JSON dump of the same pages) and how it refuses bad
+// invocations without leaving an output file behind.
+
+#include "platform/db/Connection.h"
+#include "support/Fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <algorithm>
+
+using r10::test::Fixture;
+
+namespace {
+
+const QDate Day(2026, 12, 14);
+
+struct Run {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Run execute(const QString& program, const QStringList& arguments,
+            const QProcessEnvironment& environment = {}) {
+    QProcess process;
+    if (!environment.isEmpty())
+        process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    if (!process.waitForFinished(300000))
+        return {};
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+QStringList sortedWords(const QString& text) {
+    QStringList words = text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    std::sort(words.begin(), words.end());
+    return words;
+}
+
+// A day of two chambers on line 1 of company 1, and the connection text the host would hand over.
+struct Day2Chambers {
+    Fixture f;
+    QString folder;
+    QString connectionFile;
+
+    Day2Chambers() {
+        const qint64 co = f.company(1);
+        const qint64 line = f.line(co, QStringLiteral("Linha Bovinos"));
+        const qint64 ue = f.qualification(QStringLiteral("UE"));
+        const qint64 lot = f.lot(co, 12, ue, Day);
+        f.reason(3, QStringLiteral("Contusão"));
+        qint64 sequence = 1;
+        for (qint64 chamber : {1, 2}) {
+            const qint64 opening = f.opening(f.chamber(chamber, QStringLiteral("Resfriamento")), line, Day);
+            for (int i = 0; i < 4; ++i) {
+                const qint64 animal = f.animal(lot, sequence++);
+                f.conformsTo(animal, Fixture::HalfA, ue);
+                f.half(opening, animal, 1, 5.8);
+                f.half(opening, animal, 2, 6.1);
+                if (i == 0)
+                    f.anomaly(animal, Fixture::HalfA, 3);
+            }
+        }
+        folder = QFileInfo(f.path()).absolutePath() + QStringLiteral("/r10ph-report-") +
+                 QFileInfo(f.path()).completeBaseName();
+        QDir().mkpath(folder);
+        connectionFile = folder + QStringLiteral("/connection.txt");
+        QFile file(connectionFile);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(QStringLiteral("SERVER NAME=sqlite:%1\nUSER NAME=%2\nPASSWORD=%3\nDEFAULT COMPANY=1\n")
+                           .arg(QFileInfo(f.path()).absoluteFilePath(), Fixture::User, Fixture::Password)
+                           .toUtf8());
+    }
+    ~Day2Chambers() { QDir(folder).removeRecursively(); }
+
+    QString output(const QString& name) const { return folder + QLatin1Char('/') + name; }
+
+    Run report(const QStringList& arguments) const {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("R10_ROLE_PASSWORD"), Fixture::RolePassword);
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        return execute(QStringLiteral(R10PH_PATH),
+                       QStringList{QStringLiteral("report"), QStringLiteral("--connection"), connectionFile} +
+                           arguments,
+                       environment);
+    }
+};
+
+} // namespace
+
+class tst_R10phReport : public QObject {
+    Q_OBJECT
+
+private slots:
+    void pdfMatchesJsonDump();
+    void refused_data();
+    void refused();
+};
+
+void tst_R10phReport::pdfMatchesJsonDump() {
+    Day2Chambers day;
+    const QStringList filter{QStringLiteral("--line"), QStringLiteral("1"), QStringLiteral("--date"),
+                             QStringLiteral("14/12/2026")};
+    const Run pdf =
+        day.report(filter + QStringList{QStringLiteral("--pdf"), day.output(QStringLiteral("r.pdf"))});
+    QVERIFY2(pdf.exitCode == 0, qPrintable(pdf.err));
+    const Run json =
+        day.report(filter + QStringList{QStringLiteral("--json"), day.output(QStringLiteral("r.json"))});
+    QVERIFY2(json.exitCode == 0, qPrintable(json.err));
+
+    QFile dumpFile(day.output(QStringLiteral("r.json")));
+    QVERIFY(dumpFile.open(QIODevice::ReadOnly));
+    const QJsonArray pages =
+        QJsonDocument::fromJson(dumpFile.readAll()).object().value(QStringLiteral("pages")).toArray();
+    QCOMPARE(pages.size(), 3); // two chambers, the summary
+    QStringList dumpTexts;
+    for (const QJsonValue& page : pages) {
+        for (const QJsonValue& element : page.toObject().value(QStringLiteral("elements")).toArray()) {
+            if (element.toObject().value(QStringLiteral("kind")).toString() == QLatin1String("text"))
+                dumpTexts << element.toObject().value(QStringLiteral("text")).toString();
+        }
+    }
+
+    const Run info = execute(QStringLiteral("pdfinfo"), {day.output(QStringLiteral("r.pdf"))});
+    QCOMPARE(info.exitCode, 0);
+    QVERIFY(info.out.contains(QRegularExpression(QStringLiteral("Pages:\\s+3\\n"))));
+    QVERIFY2(info.out.contains(QRegularExpression(QStringLiteral("Page size:\\s+842 x 595 pts \\(A4\\)"))),
+             qPrintable(info.out));
+
+    const Run fonts = execute(QStringLiteral("pdffonts"), {day.output(QStringLiteral("r.pdf"))});
+    QCOMPARE(fonts.exitCode, 0);
+    const QStringList fontRows = fonts.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
+    QVERIFY(!fontRows.isEmpty());
+    for (const QString& row : fontRows) {
+        // name, type..., encoding, then emb sub uni: every font is embedded.
+        const QStringList columns = row.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        QVERIFY2(columns.size() >= 5 && columns.at(columns.size() - 5) == QLatin1String("yes"),
+                 qPrintable(row));
+    }
+
+    const Run text =
+        execute(QStringLiteral("pdftotext"), {day.output(QStringLiteral("r.pdf")), QStringLiteral("-")});
+    QCOMPARE(text.exitCode, 0);
+    // pdftotext joins a word broken with a hyphen at the end of a line ("Descla-" "ssificação").
+    const QString dumpText =
+        dumpTexts.join(QLatin1Char('\n'))
+            .replace(QRegularExpression(QStringLiteral("(\\S)-\\n")), QStringLiteral("\\1"));
+    QCOMPARE(sortedWords(text.out), sortedWords(dumpText));
+}
+
+void tst_R10phReport::refused_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+    const QStringList pdf{QStringLiteral("--pdf"), QStringLiteral("OUT")};
+    QTest::newRow("impossible date") << (QStringList{QStringLiteral("--line"), QStringLiteral("1"),
+                                                     QStringLiteral("--date"), QStringLiteral("31/02/2026")} +
+                                         pdf)
+                                     << QStringLiteral("Data do abate inválida");
+    QTest::newRow("line not visible")
+        << (QStringList{QStringLiteral("--line"), QStringLiteral("99"), QStringLiteral("--date"),
+                        QStringLiteral("14/12/2026")} +
+            pdf)
+        << QStringLiteral("Linha de produção 99 não encontrada");
+    QTest::newRow("lot not a number")
+        << (QStringList{QStringLiteral("--line"), QStringLiteral("1"), QStringLiteral("--date"),
+                        QStringLiteral("14/12/2026"), QStringLiteral("--lot"), QStringLiteral("12a")} +
+            pdf)
+        << QStringLiteral("Valor inválido para --lot");
+    QTest::newRow("unknown situation")
+        << (QStringList{QStringLiteral("--line"), QStringLiteral("1"), QStringLiteral("--date"),
+                        QStringLiteral("14/12/2026"), QStringLiteral("--situation"), QStringLiteral("boa")} +
+            pdf)
+        << QStringLiteral("Situação inválida");
+    QTest::newRow("unreadable connection file")
+        << (QStringList{QStringLiteral("--connection"), QStringLiteral("/nonexistent/connection.txt"),
+                        QStringLiteral("--line"), QStringLiteral("1"), QStringLiteral("--date"),
+                        QStringLiteral("14/12/2026")} +
+            pdf)
+        << QStringLiteral("Não foi possível ler o arquivo de conexão");
+    QTest::newRow("no output") << QStringList{QStringLiteral("--line"), QStringLiteral("1"),
+                                              QStringLiteral("--date"), QStringLiteral("14/12/2026")}
+                               << QStringLiteral("Informe uma saída");
+}
+
+void tst_R10phReport::refused() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    Day2Chambers day;
+    const QString out = day.output(QStringLiteral("r.pdf"));
+    arguments.replaceInStrings(QRegularExpression(QStringLiteral("^OUT$")), out);
+
+    const Run run = day.report(arguments);
+
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(QStringLiteral("Erro: ") + message), qPrintable(run.err));
+    QVERIFY(!QFile::exists(out));
+}
+
+QTEST_GUILESS_MAIN(tst_R10phReport)
+#include "tst_r10ph_report.moc"
