@@ -1,0 +1,126 @@
+// r10host: a host of the R10 module in the manner of the product's host application. It loads
+// libr10.so at run time, binds the four exports by name and calls them in the host's order:
+// DBSyncXE with the connection text of a file, SetEmpresa when a company is given,
+// Ex_F_RMapaRegistroPHV6 (modal unless --modeless, then the event loop runs until the last
+// window closes), LibExit, unload.
+
+#include "frame/Exports.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QFile>
+#include <QLibrary>
+#include <QTimer>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+struct Exports {
+    decltype(&DBSyncXE) dbSyncXE = nullptr;
+    decltype(&SetEmpresa) setEmpresa = nullptr;
+    decltype(&Ex_F_RMapaRegistroPHV6) exRMapaRegistroPHV6 = nullptr;
+    decltype(&LibExit) libExit = nullptr;
+};
+
+template <typename Function> void bind(QLibrary& library, const char* name, Function& function) {
+    function = reinterpret_cast<Function>(library.resolve(name));
+    if (!function)
+        throw std::runtime_error(std::string("export not found: ") + name);
+}
+
+// Quits the event loop once no window of the process is visible. The module's windows are owned by
+// its hidden owner window, so Qt does not count them for quitting when the last window closes.
+class QuitWhenAllHidden : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Hide && widget && widget->isWindow())
+            // After the hide has finished: a dialog closing over its window leaves that one visible.
+            QTimer::singleShot(0, this, [] {
+                const QWidgetList windows = QApplication::topLevelWidgets();
+                if (std::none_of(windows.begin(), windows.end(), [](QWidget* w) { return w->isVisible(); }))
+                    QCoreApplication::quit();
+            });
+        return false;
+    }
+};
+
+void fail(const QString& message) {
+    std::fprintf(stderr, "r10host: %s\n", message.toLocal8Bit().constData());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Loads the R10 module and opens the pH register window."));
+    parser.addHelpOption();
+    const QCommandLineOption connection(QStringLiteral("connection"),
+                                        QStringLiteral("File with the connection text handed to DBSyncXE."),
+                                        QStringLiteral("FILE"));
+    const QCommandLineOption company(
+        QStringLiteral("company"), QStringLiteral("Company code handed to SetEmpresa."), QStringLiteral("N"));
+    const QCommandLineOption modeless(QStringLiteral("modeless"),
+                                      QStringLiteral("Open the window modeless and run the event loop."));
+    const QCommandLineOption libraryPath(QStringLiteral("library"), QStringLiteral("The module to load."),
+                                         QStringLiteral("FILE"), QStringLiteral(R10_DEFAULT_LIBRARY));
+    parser.addOptions({connection, company, modeless, libraryPath});
+    parser.process(app);
+
+    if (!parser.isSet(connection)) {
+        fail(QStringLiteral("--connection FILE is required"));
+        return 2;
+    }
+    QFile file(parser.value(connection));
+    if (!file.open(QIODevice::ReadOnly)) {
+        fail(QStringLiteral("cannot read %1: %2").arg(file.fileName(), file.errorString()));
+        return 2;
+    }
+    // The 8-bit, zero-terminated text the host hands over.
+    const QByteArray connectionText = file.readAll();
+    bool companyOk = true;
+    const double companyCode = parser.isSet(company) ? parser.value(company).toDouble(&companyOk) : 0;
+    if (!companyOk) {
+        fail(QStringLiteral("--company takes a number"));
+        return 2;
+    }
+
+    QLibrary library(parser.value(libraryPath));
+    if (!library.load()) {
+        fail(library.errorString());
+        return 1;
+    }
+    int status = 0;
+    try {
+        Exports exports;
+        bind(library, "DBSyncXE", exports.dbSyncXE);
+        bind(library, "SetEmpresa", exports.setEmpresa);
+        bind(library, "Ex_F_RMapaRegistroPHV6", exports.exRMapaRegistroPHV6);
+        bind(library, "LibExit", exports.libExit);
+
+        exports.dbSyncXE(nullptr, nullptr, connectionText.constData());
+        if (parser.isSet(company))
+            exports.setEmpresa(companyCode);
+        exports.exRMapaRegistroPHV6(nullptr, parser.isSet(modeless) ? 0 : 1);
+        if (parser.isSet(modeless)) {
+            QuitWhenAllHidden quit;
+            app.installEventFilter(&quit);
+            status = app.exec();
+        }
+        exports.libExit();
+    } catch (const std::exception& error) {
+        // The module lets its failures through to the host, which reports them.
+        fail(QString::fromUtf8(error.what()));
+        status = 1;
+    }
+    library.unload();
+    return status;
+}
