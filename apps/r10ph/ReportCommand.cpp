@@ -3,6 +3,7 @@
 // pages or the page model's JSON dump, or prints it.
 
 #include "CommandArguments.h"
+#include "ConnectionFile.h"
 #include "Console.h"
 #include "data/TGlobal_Library.h"
 #include "frame/ModuleState.h"
@@ -88,16 +89,6 @@ int situation(const QString& text) {
         QStringLiteral("Situação inválida: \"%1\" (use conforme, nao-conforme ou todas).").arg(text));
 }
 
-QByteArray connectionText(const QString& path) {
-    if (path.isEmpty())
-        throw UserError(QStringLiteral("Informe o arquivo com o texto de conexão em --connection."));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw UserError(QStringLiteral("Não foi possível ler o arquivo de conexão \"%1\": %2")
-                            .arg(path, file.errorString()));
-    return file.readAll();
-}
-
 // The company of the line, when the session's user may see the line.
 double companyOfLine(ph::PhRegisterData& data, qint64 line) {
     data.openLinhaProducao();
@@ -172,7 +163,7 @@ int runReport(const QStringList& arguments) {
     filter.lots = wholeNumbers(repeated.lots, QStringLiteral("lot"));
     filter.chambers = wholeNumbers(repeated.chambers, QStringLiteral("chamber"));
 
-    const QByteArray text = connectionText(args.value(QStringLiteral("connection")));
+    const QByteArray text = readConnectionFile(args.value(QStringLiteral("connection")));
     frame::ModuleState module;
     module.DBSyncXE(text.constData());
     {

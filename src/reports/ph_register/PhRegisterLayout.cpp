@@ -1,5 +1,7 @@
 #include "reports/ph_register/PhRegisterLayout.h"
 
+#include <array>
+
 namespace r10::ph {
 
 namespace {
@@ -293,6 +295,18 @@ Report ppChildReport3() {
 
 // Chamber footer: half carcasses by status, then the chamber's legend -----------------------------
 
+// One row of a table of half carcasses by status (a chamber's or the grand totals): three column
+// lines, the quantity and the status. names: the three lines, the quantity text, the status text.
+Band statusRow(const QString& name, qreal heightMm, const std::array<const char*, 5>& names) {
+    return band(
+        name, heightMm,
+        {vline(utf8(names[0]), 0, 0, heightMm), vline(utf8(names[1]), 41.54, 0, heightMm),
+         vline(utf8(names[2]), 62.971, 0, heightMm),
+         text(utf8(names[3]), QStringLiteral("QUANTIDADE"), mm(46.302, DataTop, 12.171, DataHeight),
+              font(7, Right)),
+         text(utf8(names[4]), QStringLiteral("STATUS"), mm(1.852, DataTop, 36.513, DataHeight), font(7))});
+}
+
 Report ppChildReport4() {
     Report legend = childReport(QStringLiteral("ppChildReport4"));
     legend.title = band(QStringLiteral("ppTitleBand3"), 13.229,
@@ -327,14 +341,8 @@ Report ppChildReport1() {
          label(QStringLiteral("ppLabel8"), QStringLiteral("Status"), mm(1.852, 14.023, 8.086, 3.26), font(8)),
          label(QStringLiteral("ppLabel9"), QStringLiteral("Quantidade"), mm(45.773, 14.288, 12.615, 2.879),
                font(7, Right))});
-    totals.detail =
-        band(QStringLiteral("ppDetailBand2"), 3.44,
-             {vline(QStringLiteral("ppLine5"), 0, 0, 3.44), vline(QStringLiteral("ppLine1"), 41.54, 0, 3.44),
-              vline(QStringLiteral("ppLine3"), 62.971, 0, 3.44),
-              text(QStringLiteral("ppDBText4"), QStringLiteral("QUANTIDADE"),
-                   mm(46.302, DataTop, 12.171, DataHeight), font(7, Right)),
-              text(QStringLiteral("ppDBText1"), QStringLiteral("STATUS"),
-                   mm(1.852, DataTop, 36.513, DataHeight), font(7))});
+    totals.detail = statusRow(QStringLiteral("ppDetailBand2"), 3.44,
+                              {"ppLine5", "ppLine1", "ppLine3", "ppDBText4", "ppDBText1"});
     totals.summary =
         band(QStringLiteral("ppSummaryBand2"), 17.992,
              {box(QStringLiteral("ppShape10"), mm(0, 0, 63.236, 4.498), std::nullopt),
@@ -388,14 +396,8 @@ Report ppChildReport6() {
          box(QStringLiteral("ppShape37"), mm(0.265, 0.265, 283.987, 4.763), Silver, Silver),
          label(QStringLiteral("ppLabel41"), QStringLiteral("Total Geral"), mm(109.802, 0.794, 16.14, 3.969),
                font(9, Centre, Bold))});
-    totals.detail = band(QStringLiteral("ppDetailBand7"), 3.969,
-                         {vline(QStringLiteral("ppLine10"), 0, 0, 3.969),
-                          vline(QStringLiteral("ppLine11"), 41.54, 0, 3.969),
-                          vline(QStringLiteral("ppLine12"), 62.971, 0, 3.969),
-                          text(QStringLiteral("ppDBText31"), QStringLiteral("QUANTIDADE"),
-                               mm(46.302, DataTop, 12.171, DataHeight), font(7, Right)),
-                          text(QStringLiteral("ppDBText32"), QStringLiteral("STATUS"),
-                               mm(1.852, DataTop, 36.513, DataHeight), font(7))});
+    totals.detail = statusRow(QStringLiteral("ppDetailBand7"), 3.969,
+                              {"ppLine10", "ppLine11", "ppLine12", "ppDBText31", "ppDBText32"});
     totals.summary =
         band(QStringLiteral("ppSummaryBand4"), 12.171,
              {subreport(QStringLiteral("ppSubReport7"), mm(0, 7.144, 284.3, 5.027), ppChildReport7()),
