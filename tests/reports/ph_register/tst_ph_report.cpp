@@ -159,6 +159,7 @@ private slots:
     void emissionDate();
     void secondGenerationSameFigures();
     void statementsDoNotGrowWithHalves();
+    void chamberWithTwoOpenings();
 
     // Pages.
     void handlerOrder();
@@ -372,10 +373,16 @@ void tst_PhReport::secondGenerationSameFigures() {
     p.f.anomaly(p.animal(p.opening(1, QStringLiteral("Câmara A"))), Fixture::HalfA, 3);
     p.animals(p.opening(2, QStringLiteral("Câmara B"), 1), 3);
 
+    const quint64 start = p.f.connection().statementsExecuted();
     const QByteArray preview = r10::report::JsonExporter::toJson(p.generate());
+    const quint64 afterPreview = p.f.connection().statementsExecuted();
     const QByteArray print = r10::report::JsonExporter::toJson(p.report->generate(Plant::options()));
+    const quint64 afterPrint = p.f.connection().statementsExecuted();
 
     QCOMPARE(print, preview);
+    // The same statements, but for the logo, which is read once in the life of the report object.
+    // (The preview also ran the report command: three empty lists cleared, and cds_Relatorio.)
+    QCOMPARE((afterPreview - start) - (afterPrint - afterPreview), quint64(1 + 3 + 1));
     QCOMPARE(p.report->FTotalGeral(), 8.0);
     QCOMPARE(column(p.report->CDS_TotalGeral(), QStringLiteral("quantidade")),
              QStringList{QStringLiteral("8")});
@@ -418,6 +425,22 @@ void tst_PhReport::statementsDoNotGrowWithHalves() {
     // Every code of every half still counts: 2 codes x 2 halves per animal.
     QCOMPARE(fewCodes, 2 * 2 * 2);
     QCOMPARE(manyCodes, 6 * 2 * 2 * 2);
+}
+
+void tst_PhReport::chamberWithTwoOpenings() {
+    Plant p;
+    const qint64 chamber = p.f.chamber(1, QStringLiteral("Câmara A"));
+    p.animals(p.f.opening(chamber, p.line, Day), 1);
+    p.animals(p.f.opening(chamber, p.line, Day), 2);
+
+    const Document document = p.generate();
+
+    // Both openings print their half carcasses under one chamber header; the footer counts the last.
+    QCOMPARE(texts(document, QStringLiteral("ppDBText8")), QStringList{QStringLiteral("1 - Câmara A")});
+    QCOMPARE(texts(document, QStringLiteral("ppDBText9")).size(), 6);
+    QCOMPARE(texts(document, QStringLiteral("ppDBText17")), QStringList{QStringLiteral("3")});
+    QCOMPARE(texts(document, QStringLiteral("ppDBText4")), QStringList{QStringLiteral("4")});
+    QCOMPARE(texts(document, QStringLiteral("ppLblTotalGeral")), QStringList{QStringLiteral("4")});
 }
 
 // Pages ----------------------------------------------------------------------------------------------
