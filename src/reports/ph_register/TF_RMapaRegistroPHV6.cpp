@@ -303,15 +303,10 @@ void TF_RMapaRegistroPHV6::pesquisa(QPlainTextEdit* list, int chave, const QStri
                                     void (TF_RMapaRegistroPHV6::*exitHandler)()) {
     // What the list holds already goes to the selection list, which the statement leaves out.
     PhRegisterData& data = m_report.data();
-    if (numeros) {
-        QString erro;
-        data.writeSelectionList(chave,
-                                wholeNumbers(list, list == edtLote ? LoteInvalido : CamaraInvalida, erro));
-        if (!erro.isEmpty())
-            throw UserError(erro);
-    } else {
+    if (numeros)
+        writeWholeNumbers(list, [&](const QList<qint64>& lidos) { data.writeSelectionList(chave, lidos); });
+    else
         data.writeSelectionList(chave, countingLines(list));
-    }
 
     m_pesquisa.parametrosPesquisa.Sql = sql;
     m_pesquisa.parametrosPesquisa.utilizaMultiplasSelecao = true;
@@ -364,20 +359,27 @@ void TF_RMapaRegistroPHV6::edtCamaraExit() {
 
 // Report -----------------------------------------------------------------------------------------
 
-void TF_RMapaRegistroPHV6::BuildFiltroCamara() {
+void TF_RMapaRegistroPHV6::writeWholeNumbers(const QPlainTextEdit* list,
+                                             const std::function<void(const QList<qint64>&)>& write) {
     QString erro;
-    m_filtro.chambers = wholeNumbers(edtCamara, CamaraInvalida, erro);
-    m_report.data().buildFiltroCamara(m_filtro);
+    const QList<qint64> numeros = wholeNumbers(list, list == edtLote ? LoteInvalido : CamaraInvalida, erro);
+    write(numeros);
     if (!erro.isEmpty())
         throw UserError(erro);
 }
 
+void TF_RMapaRegistroPHV6::BuildFiltroCamara() {
+    writeWholeNumbers(edtCamara, [this](const QList<qint64>& numeros) {
+        m_filtro.chambers = numeros;
+        m_report.data().buildFiltroCamara(m_filtro);
+    });
+}
+
 void TF_RMapaRegistroPHV6::BuildFiltroLote() {
-    QString erro;
-    m_filtro.lots = wholeNumbers(edtLote, LoteInvalido, erro);
-    m_report.data().buildFiltroLote(m_filtro);
-    if (!erro.isEmpty())
-        throw UserError(erro);
+    writeWholeNumbers(edtLote, [this](const QList<qint64>& numeros) {
+        m_filtro.lots = numeros;
+        m_report.data().buildFiltroLote(m_filtro);
+    });
 }
 
 void TF_RMapaRegistroPHV6::BuildFiltroProcedencia() {

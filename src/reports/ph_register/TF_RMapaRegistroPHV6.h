@@ -7,6 +7,8 @@
 #include <QDate>
 #include <QPrinter>
 
+#include <functional>
+
 class QButtonGroup;
 class QComboBox;
 class QGroupBox;
@@ -97,6 +99,10 @@ private:
     QPlainTextEdit* addList(const QString& name, const QString& title, ui::ClickButton*& button,
                             const QString& buttonName, QLabel*& label, const QString& labelName,
                             const QString& emptyText, int row);
+    // Hands write the counting lines of the lot or chamber list as whole numbers. A line that is not
+    // one ends the list there: write gets the numbers before it, then r10::UserError names the line.
+    void writeWholeNumbers(const QPlainTextEdit* list,
+                           const std::function<void(const QList<qint64>&)>& write);
     void pesquisa(QPlainTextEdit* list, int chave, const QString& sql, bool numeros,
                   void (TF_RMapaRegistroPHV6::*exitHandler)());
     QString lookupStatement(const QString& name);

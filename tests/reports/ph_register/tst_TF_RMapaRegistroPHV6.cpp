@@ -80,6 +80,16 @@ struct Window {
         QVERIFY(QTest::qWaitForWindowActive(&window));
         window.setDataAbate(Abate);
     }
+
+    // Lists of an earlier command left under keys 2, 3 and 4 ({99} each), and the window's lists
+    // typed anew.
+    void typeLists(const QString& camaras, const QString& lotes, const QString& destinos) {
+        for (int chave : {2, 3, 4})
+            window.report().data().writeSelectionList(chave, QList<qint64>{99});
+        window.edtCamara->setPlainText(camaras);
+        window.edtLote->setPlainText(lotes);
+        window.edtDestinos->setPlainText(destinos);
+    }
 };
 
 // Clicks a tool-bar button as the mouse does: errors end in the error box.
@@ -150,12 +160,7 @@ void TstTF_RMapaRegistroPHV6::listsBecomeSelectionListsAndFlags() {
 
     Scenario s;
     Window w(s.f);
-    // Lists left by an earlier command are replaced.
-    for (int chave : {2, 3, 4})
-        w.window.report().data().writeSelectionList(chave, QList<qint64>{99});
-    w.window.edtCamara->setPlainText(camaras);
-    w.window.edtLote->setPlainText(lotes);
-    w.window.edtDestinos->setPlainText(destinos);
+    w.typeLists(camaras, lotes, destinos);
     // The command takes the focus away from the list being edited: its exit handler runs.
     w.window.edtLote->setFocus();
     QTemporaryDir dir(qEnvironmentVariable("R10_TEST_TMP"));
@@ -245,11 +250,7 @@ void TstTF_RMapaRegistroPHV6::notWholeNumberStopsAndKeepsEarlierLists() {
 
     Scenario s;
     Window w(s.f);
-    for (int chave : {2, 3, 4})
-        w.window.report().data().writeSelectionList(chave, QList<qint64>{99});
-    w.window.edtCamara->setPlainText(camaras);
-    w.window.edtLote->setPlainText(lotes);
-    w.window.edtDestinos->setPlainText(QStringLiteral("UE"));
+    w.typeLists(camaras, lotes, QStringLiteral("UE"));
     ScriptedMessages messages;
 
     click(w.window.B_Imprime);
