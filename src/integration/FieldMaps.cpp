@@ -16,13 +16,13 @@ const FieldMap* MapaLadoCarcaca = nullptr;
 
 namespace {
 
-struct FieldSpec {
+struct FieldRow {
     const char* column;
     TJSONTipoCampo type;
     const char* key;
 };
 
-const FieldSpec MapaEscalaAbateFields[] = {
+const FieldRow MapaEscalaAbateFields[] = {
     {"NUMERO_ORDEM_PRODUCAO", tpString, "nr_op"},
     {"DATA_ABATE", tpDate, "dt_abate"},
     {"CNPJ_FRIGORIFICO", tpString, "cnpj_emp_destino"},
@@ -61,13 +61,13 @@ const FieldSpec MapaEscalaAbateFields[] = {
     {"NUMERO_MONITORAMENTO_TAC", tpString, "id_monitoramento"},
 };
 
-const FieldSpec MapaNotaFiscalProdutorFields[] = {
+const FieldRow MapaNotaFiscalProdutorFields[] = {
     {"CHAVE_ACESSO", tpString, "chave"},
     {"NUMERO_NOTA_FISCAL_PRODUTOR", tpString, "numero"},
     {"SERIE", tpString, "serie"},
 };
 
-const FieldSpec MapaIndividuoFields[] = {
+const FieldRow MapaIndividuoFields[] = {
     {"id_acabamento", tpInteger, "in_id_acabamento"},
     {"id_conformacao", tpInteger, "in_id_conformacao"},
     {"id_contusao", tpInteger, "in_flag_contusao"},
@@ -93,7 +93,7 @@ const FieldSpec MapaIndividuoFields[] = {
     {"cod_barra_ind", tpString, "in_cod_barra_ind"},
 };
 
-const FieldSpec MapaCarcacaPesoLoteFields[] = {
+const FieldRow MapaCarcacaPesoLoteFields[] = {
     {"DATA_ABATE", tpDate, "in_dt_abate"},
     {"SEQUENCIA", tpInteger, "in_nr_sequencial"},
     {"CARCACA", tpInteger, "in_nr_banda"},
@@ -101,21 +101,21 @@ const FieldSpec MapaCarcacaPesoLoteFields[] = {
     {"ID_LOTE_ECOTRACE", tpString, "in_nr_lote_abate"},
 };
 
-const FieldSpec MapaCarcacaPesoFields[] = {
+const FieldRow MapaCarcacaPesoFields[] = {
     {"DATA_ABATE", tpDate, "in_dt_abate"},
     {"SEQUENCIA", tpInteger, "in_nr_sequencial"},
     {"CARCACA", tpInteger, "in_nr_banda"},
     {"PESO", tpNumeric, "in_peso"},
 };
 
-const FieldSpec MapaCarcacaLoteFields[] = {
+const FieldRow MapaCarcacaLoteFields[] = {
     {"DATA_ABATE", tpDate, "in_dt_abate"},
     {"SEQUENCIA", tpInteger, "in_nr_sequencial"},
     {"CARCACA", tpInteger, "in_nr_banda"},
     {"ID_LOTE_ECOTRACE", tpString, "in_nr_lote_abate"},
 };
 
-const FieldSpec MapaFornecedorSequenciaFields[] = {
+const FieldRow MapaFornecedorSequenciaFields[] = {
     {"data_abate", tpDate, "v_dt_abate"},
     {"st_forn_cpf_cnpj", tpString, "v_forn_cpf_cnpj"},
     {"st_forn_ie", tpString, "v_forn_ie"},
@@ -126,21 +126,21 @@ const FieldSpec MapaFornecedorSequenciaFields[] = {
     {"id_escala_abate", tpInteger, "v_nr_escala_abate"},
 };
 
-const FieldSpec MapaLadoCarcacaFields[] = {
+const FieldRow MapaLadoCarcacaFields[] = {
     {"dt_abate", tpDate, "in_dt_abate"},
     {"nr_sequencial", tpInteger, "in_nr_sequencial"},
     {"nr_lote_abate", tpString, "in_nr_lote_abate"},
     {"nr_lado", tpInteger, "in_nr_lado"},
 };
 
-struct MapSpec {
+struct MapTable {
     const FieldMap*& map;
-    const FieldSpec* first;
-    const FieldSpec* last;
+    const FieldRow* first;
+    const FieldRow* last;
 };
 
 // The maps in their fixed order.
-const MapSpec Maps[] = {
+const MapTable Maps[] = {
     {MapaEscalaAbate, std::begin(MapaEscalaAbateFields), std::end(MapaEscalaAbateFields)},
     {MapaNotaFiscalProdutor, std::begin(MapaNotaFiscalProdutorFields),
      std::end(MapaNotaFiscalProdutorFields)},
@@ -167,7 +167,7 @@ std::unique_ptr<FieldMap>* storage() {
 void buildFieldMaps() {
     for (int i = 0; i < MapCount; ++i) {
         auto map = std::make_unique<FieldMap>();
-        for (const FieldSpec* field = Maps[i].first; field != Maps[i].last; ++field) {
+        for (const FieldRow* field = Maps[i].first; field != Maps[i].last; ++field) {
             const QString column = QLatin1String(field->column);
             map->add(column, TDeDadosParaJSON::Create(column, QLatin1String(field->key), field->type));
         }
