@@ -37,8 +37,9 @@ namespace r10::frame {
 //
 // One instance per process; a second throws r10::Error. In the shared library it is a static
 // object, so the load runs while the dynamic loader initialises the library, before the
-// namespace-scope objects of the static layer libraries exist: code reached from the start-up
-// step must not rely on such objects (function-local statics are fine).
+// namespace-scope objects of the static layer libraries exist and before their Qt resources
+// (the .sql texts) are registered, and the unload after those objects are gone: code reached from
+// the start-up step or the unload must not rely on either (function-local statics are fine).
 //
 // All calls come on the host's user-interface thread. Nothing is caught: failures leave as
 // exceptions of the module's own types (r10::Error and its kinds) for the host to handle.
