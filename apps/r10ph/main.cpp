@@ -15,6 +15,7 @@
 namespace r10::app {
 int runDb(const QStringList& arguments);
 int runReport(const QStringList& arguments);
+int runSummary(const QStringList& arguments);
 } // namespace r10::app
 
 namespace {
@@ -31,6 +32,8 @@ const Subcommand Subcommands[] = {
      "report --connection ARQUIVO --line ID --date DD/MM/AAAA ...  gera o Registro de pH (PDF, PNG, JSON ou "
      "impressora)",
      &r10::app::runReport},
+    {"summary", "summary --connection ARQUIVO  resumo do banco de dados pela conexão do módulo",
+     &r10::app::runSummary},
 };
 
 int usage() {
