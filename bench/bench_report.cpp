@@ -1,5 +1,6 @@
 // The pH register on a large demo day, end to end, and where its time and memory go:
-//   r10_bench_report [animals-per-day]     default 8000 (both companies; line 1 takes about half)
+//   r10_bench_report [animals-per-day [chambers]]   defaults 8000 and 20
+// (animals over both companies, line 1 takes 60% of them; active chambers each line fills)
 // It builds the embedded host database with the demo generator in a temporary folder, connects
 // through the module's DBSyncXE as the host would, produces the report of line 1 for the day and
 // prints the statements executed, the fill time, the PDF export time and size, the same page model
@@ -39,7 +40,7 @@ double seconds(const QElapsedTimer& timer) {
     return static_cast<double>(timer.nsecsElapsed()) / 1e9;
 }
 
-int run(int animalsPerDay) {
+int run(int animalsPerDay, int chambers) {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("host.db"));
     const QString password = QStringLiteral("bench-user");
@@ -47,6 +48,7 @@ int run(int animalsPerDay) {
     r10::hostdb::DemoOptions options;
     options.days = 1;
     options.animalsPerDay = animalsPerDay;
+    options.chambers = chambers;
     QElapsedTimer timer;
     timer.start();
     {
@@ -105,16 +107,19 @@ int run(int animalsPerDay) {
     size_t elements = 0;
     for (const r10::report::Page& page : document.pages)
         elements += page.elements.size();
-    std::printf("demo day: %d animals over both companies (generated in %.3f s)\n", animalsPerDay, generate);
-    std::printf("line 1: %d chamber openings, %d pages, %zu elements\n", openings, document.pageCount(),
-                elements);
+    const int pages = document.pageCount();
+    std::printf("demo day: %d animals over both companies, %d chambers a line (generated in %.3f s)\n",
+                animalsPerDay, chambers, generate);
+    std::printf("line 1: %d chamber openings, %d pages, %zu elements\n", openings, pages, elements);
     std::printf("statements      %8llu\n", static_cast<unsigned long long>(statements));
     std::printf("fill            %8.3f s  (statements and pages)\n", fill);
     std::printf("render to PDF   %8.3f s  (%lld bytes)\n", render, static_cast<long long>(QFile(pdf).size()));
     std::printf("bare renderer   %8.3f s  (%lld bytes, the same pages into memory)\n", baseline,
                 static_cast<long long>(bare.size()));
-    std::printf("peak memory     %8ld KiB (before fill %ld KiB, after fill %ld KiB)\n", peakMemoryKb(),
-                startKb, filledKb);
+    std::printf("whole report    %8.3f s  (fill and PDF: %.2f times the bare renderer)\n", fill + render,
+                (fill + render) / baseline);
+    std::printf("peak memory     %8ld KiB (before fill %ld KiB, after fill %ld KiB, %.1f KiB a page)\n",
+                peakMemoryKb(), startKb, filledKb, static_cast<double>(filledKb - startKb) / pages);
     return 0;
 }
 
@@ -124,14 +129,16 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
-    bool ok = true;
-    const int animals = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt(&ok) : 8000;
-    if (!ok || animals < 1) {
-        std::fprintf(stderr, "usage: r10_bench_report [animals-per-day > 0]\n");
+    bool animalsOk = true;
+    bool chambersOk = true;
+    const int animals = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt(&animalsOk) : 8000;
+    const int chambers = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt(&chambersOk) : 20;
+    if (!animalsOk || !chambersOk || animals < 1 || argc > 3) {
+        std::fprintf(stderr, "usage: r10_bench_report [animals-per-day > 0 [chambers >= 6]]\n");
         return 2;
     }
     try {
-        return run(animals);
+        return run(animals, chambers);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "r10_bench_report: %s\n", error.what());
         return 1;

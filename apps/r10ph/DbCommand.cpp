@@ -25,7 +25,8 @@ namespace {
 const QString Usage = QStringLiteral(
     "Uso:\n"
     "  r10ph db init ARQUIVO [--force]\n"
-    "  r10ph db demo ARQUIVO [--days N] [--animals-per-day N] [--seed N] [--start AAAA-MM-DD] [--force]\n"
+    "  r10ph db demo ARQUIVO [--days N] [--animals-per-day N] [--seed N] [--start AAAA-MM-DD]\n"
+    "                      [--chambers N] [--force]\n"
     "  r10ph db user add ARQUIVO --user NOME --companies 1,2\n"
     "      (senha lida da entrada padrão ou da variável de ambiente R10_USER_PASSWORD)");
 
@@ -71,7 +72,7 @@ QString demoRolePassword() {
 int demo(const QStringList& arguments) {
     const CommandArguments args(arguments,
                                 {QStringLiteral("days"), QStringLiteral("animals-per-day"),
-                                 QStringLiteral("seed"), QStringLiteral("start")},
+                                 QStringLiteral("seed"), QStringLiteral("start"), QStringLiteral("chambers")},
                                 {QStringLiteral("force")});
     const QString path = args.positional(0, QStringLiteral("ARQUIVO"));
     args.expectPositionalCount(1);
@@ -81,6 +82,8 @@ int demo(const QStringList& arguments) {
         static_cast<int>(args.number(QStringLiteral("animals-per-day"), options.animalsPerDay, 1));
     options.seed =
         static_cast<quint64>(args.number(QStringLiteral("seed"), static_cast<qint64>(options.seed), 0));
+    // The generator itself says how few chambers it accepts.
+    options.chambers = static_cast<int>(args.number(QStringLiteral("chambers"), options.chambers, 1));
     if (args.has(QStringLiteral("start"))) {
         options.start = QDate::fromString(args.value(QStringLiteral("start")), QStringLiteral("yyyy-MM-dd"));
         if (!options.start.isValid())

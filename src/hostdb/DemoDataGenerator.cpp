@@ -25,6 +25,11 @@ const QString DateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 const QVector<int> LineOneChambers = {1, 1, 2, 3, 4, 5, 6, 11};
 const QVector<int> LineTwoChambers = {5, 6, 7, 7, 8, 9, 10, 12};
 const QVector<int> MaturingChambers = {3, 8};
+// Active cooling chambers in each line's plan above, and the first chamber id free after the
+// reference rows; the warehouses of the two companies, which both hold the chambers added.
+const int PlanChambers = 6;
+const int FirstAddedChamber = 13;
+const int Warehouses[] = {10, 20};
 
 const QStringList Ranchers = {
     QStringLiteral("JOSÉ ARAÚJO DA SILVA"),   QStringLiteral("MARIA HELENA BORGES"),
@@ -114,6 +119,8 @@ void DemoDataGenerator::fill(HostDatabase& database) {
     if (m_options.days < 1 || m_options.animalsPerDay < 1 || !m_options.start.isValid())
         throw UserError(
             QStringLiteral("Informe ao menos um dia e um animal por dia, e uma data inicial válida."));
+    if (m_options.chambers < PlanChambers)
+        throw UserError(QStringLiteral("Informe ao menos %1 câmaras por linha.").arg(PlanChambers));
     SqliteTransaction transaction(database.handle());
     prepare(database);
     for (int day = 0; day < m_options.days; ++day)
@@ -123,6 +130,7 @@ void DemoDataGenerator::fill(HostDatabase& database) {
 
 void DemoDataGenerator::prepare(HostDatabase& database) {
     executeScript(database.handle(), hostSql(QStringLiteral("demo/reference")));
+    addChambers(database);
     auto logo = prepared(database, QStringLiteral("company_logo"));
     for (int company : {1, 2})
         run(*logo, {company, companyLogo(company)});
@@ -140,6 +148,17 @@ void DemoDataGenerator::prepare(HostDatabase& database) {
     m_insertAnomaly = prepared(database, QStringLiteral("insert_historico_anomalia"));
     m_insertOpening = prepared(database, QStringLiteral("insert_historico_abertura_camara"));
     m_insertItem = prepared(database, QStringLiteral("insert_historico_abertura_camara_item"));
+}
+
+void DemoDataGenerator::addChambers(HostDatabase& database) {
+    auto chamber = prepared(database, QStringLiteral("insert_camara"));
+    auto address = prepared(database, QStringLiteral("insert_endereco_almoxarifado"));
+    for (int id = FirstAddedChamber; id < FirstAddedChamber + m_options.chambers - PlanChambers; ++id) {
+        run(*chamber, {id, 100 + id, id, QStringLiteral("RESFRIAMENTO %1").arg(id)});
+        for (int warehouse : Warehouses)
+            run(*address, {warehouse, id});
+        m_addedChambers.append(id);
+    }
 }
 
 void DemoDataGenerator::fillDay(int dayIndex) {
@@ -169,7 +188,7 @@ void DemoDataGenerator::fillDay(int dayIndex) {
 }
 
 QVector<DemoDataGenerator::Opening> DemoDataGenerator::openLine(int line, int dayIndex) {
-    const QVector<int>& chambers = line == 1 ? LineOneChambers : LineTwoChambers;
+    const QVector<int> chambers = (line == 1 ? LineOneChambers : LineTwoChambers) + m_addedChambers;
     const QDateTime slaughter(m_options.start.addDays(dayIndex), QTime(0, 0), Qt::UTC);
     QVector<Opening> openings;
     for (int i = 0; i < chambers.size(); ++i) {

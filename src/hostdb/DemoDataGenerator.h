@@ -19,6 +19,9 @@ struct DemoOptions {
     int animalsPerDay = 1000; // animals per day, over both companies
     quint64 seed = 1;         // the same seed gives the same rows
     QDate start = QDate(2026, 12, 7);
+    // Active cooling chambers each line fills per day: six in the reference plan; beyond six, new
+    // chambers shared by both lines, each opened once a day after the plan's openings.
+    int chambers = 6;
 };
 
 // Fills an empty host database with a plausible slaughterhouse: two companies with logos, their
@@ -57,6 +60,7 @@ private:
     };
 
     void prepare(HostDatabase& database);
+    void addChambers(HostDatabase& database);
     void fillDay(int dayIndex);
     QVector<Opening> openLine(int line, int dayIndex);
     Lot newLot(int company, int sequence, const QString& day);
@@ -69,6 +73,7 @@ private:
     DemoOptions m_options;
     QRandomGenerator m_random;
     QVector<Qualification> m_qualifications;
+    QVector<int> m_addedChambers;
     qint64 m_nextOrder = 1, m_nextLot = 1, m_nextDay = 1, m_nextRegistration = 1, m_nextOpening = 1;
 
     std::unique_ptr<SqliteStatement> m_insertOrder, m_insertLot, m_insertDay, m_insertRegistration,

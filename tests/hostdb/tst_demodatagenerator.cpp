@@ -78,6 +78,8 @@ private slots:
     void sameSeedSameRows();
     void sizeFollowsTheOptions_data();
     void sizeFollowsTheOptions();
+    void chambersFollowTheOption_data();
+    void chambersFollowTheOption();
     void rowsAreConsistent_data();
     void rowsAreConsistent();
     void logosAreBitmaps();
@@ -123,6 +125,29 @@ void DemoDataGeneratorTest::sizeFollowsTheOptions() {
              days);
 }
 
+void DemoDataGeneratorTest::chambersFollowTheOption_data() {
+    QTest::addColumn<int>("chambers");
+
+    QTest::newRow("the reference plan") << 6;
+    QTest::newRow("a large plant") << 20;
+}
+
+void DemoDataGeneratorTest::chambersFollowTheOption() {
+    QFETCH(int, chambers);
+    const RawFile file(
+        generate(QStringLiteral("demo-chambers.db"), DemoOptions{1, 100, 1, {2026, 12, 7}, chambers}));
+
+    // Each line on its own: the reported chambers (active, of the cooling kind) it opened that day.
+    for (int line : {1, 2})
+        QCOMPARE(
+            file.scalar(QStringLiteral("SELECT COUNT(DISTINCT H.ID_CAMARA) FROM HISTORICO_ABERTURA_CAMARA H "
+                                       "JOIN CAMARA C USING (ID_CAMARA) WHERE C.ATIVO = 1 AND "
+                                       "C.TIPO_CAMARA = 'C' AND H.ID_LINHA_PRODUCAO = %1")
+                            .arg(line))
+                .toInt(),
+            chambers);
+}
+
 void DemoDataGeneratorTest::rowsAreConsistent_data() {
     QTest::addColumn<QString>("violations");
 
@@ -159,7 +184,8 @@ void DemoDataGeneratorTest::rowsAreConsistent_data() {
 
 void DemoDataGeneratorTest::rowsAreConsistent() {
     QFETCH(QString, violations);
-    static const QString path = generate(QStringLiteral("demo-consistency.db"), DemoOptions{3, 400, 5});
+    static const QString path =
+        generate(QStringLiteral("demo-consistency.db"), DemoOptions{3, 400, 5, {2026, 12, 7}, 9});
     QCOMPARE(RawFile(path).scalar(violations).toInt(), 0);
 }
 
