@@ -19,6 +19,8 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 
+#include <optional>
+
 namespace r10::ph {
 
 namespace {
