@@ -180,6 +180,8 @@ void SearchDialog::openStatement() {
     cdsMain.close();
     cdsMain.clearFields();
     m_query->setSql(m_statement.text());
+    for (auto value = m_boundValues.cbegin(); value != m_boundValues.cend(); ++value)
+        m_query->bind(value.key(), value.value());
     try {
         cdsMain.open();
     } catch (...) {

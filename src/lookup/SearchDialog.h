@@ -96,6 +96,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     SearchStatement m_statement = SearchStatement::wrap({}, {});
+    // Values bound by name to the caller's statement at every opening.
+    QVariantMap m_boundValues;
     // The search box asks for the focus when the dialog shows (the dialog's tag).
     bool m_focusRequest = false;
 

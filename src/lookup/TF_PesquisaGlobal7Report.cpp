@@ -79,6 +79,7 @@ void TF_PesquisaGlobal7Report::ResetParametros() {
 
 void TF_PesquisaGlobal7Report::OpenConsultaBase() {
     m_statement = SearchStatement::wrap(parametrosPesquisa.Sql, QStringLiteral(") T"));
+    m_boundValues = parametrosPesquisa.Parametros;
 }
 
 std::optional<QStringList> TF_PesquisaGlobal7Report::Open() {

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <QVariantMap>
 
 namespace r10::lookup {
 
@@ -24,6 +25,9 @@ struct TParametrosPesquisa {
     // Not read by the dialog.
     pgStyle Style = pgWordSearch;
     bool utilizaMultiplasSelecao = false;
+    // Values bound by name to the parameters of Sql (":name"), so callers never paste values into
+    // the statement text.
+    QVariantMap Parametros;
 };
 
 } // namespace r10::lookup

@@ -81,15 +81,6 @@ QList<qint64> wholeNumbers(const QPlainTextEdit* list, const QString& errorPatte
 const QString LoteInvalido = QStringLiteral("Lote inválido na linha %1: \"%2\"");
 const QString CamaraInvalida = QStringLiteral("Câmara inválida na linha %1: \"%2\"");
 
-// A date as a literal of the dialect, as the date columns of the host database compare.
-QString dateLiteral(db::Dialect dialect, const QDate& date) {
-    if (!date.isValid())
-        return QStringLiteral("NULL");
-    if (dialect == db::Dialect::Sqlite)
-        return QStringLiteral("'%1 00:00:00'").arg(date.toString(QStringLiteral("yyyy-MM-dd")));
-    return QStringLiteral("TO_DATE('%1', 'DD/MM/YYYY')").arg(date.toString(DateFormat));
-}
-
 } // namespace
 
 TF_RMapaRegistroPHV6::TF_RMapaRegistroPHV6(db::Connection& connection,
@@ -281,8 +272,7 @@ void TF_RMapaRegistroPHV6::setSituacao(int itemIndex) {
 // Lookups ------------------------------------------------------------------------------------------
 
 void TF_RMapaRegistroPHV6::b_pesquisaDestinoClick(QObject*) {
-    pesquisa(edtDestinos, PhRegisterData::ChaveProcedencia,
-             lookupStatement(QStringLiteral("PesquisaDestino")), false,
+    pesquisa(edtDestinos, PhRegisterData::ChaveProcedencia, QStringLiteral("PesquisaDestino"), {}, false,
              &TF_RMapaRegistroPHV6::edtDestinosExit);
 }
 
@@ -292,16 +282,17 @@ void TF_RMapaRegistroPHV6::btnLoteClick(QObject*) {
             this, QStringLiteral("Atenção! Informe a Data do Abate antes de informar o Lote. "));
         return;
     }
-    pesquisa(edtLote, PhRegisterData::ChaveLote, lookupStatement(QStringLiteral("PesquisaLote")), true,
+    pesquisa(edtLote, PhRegisterData::ChaveLote, QStringLiteral("PesquisaLote"), empresaEData(), true,
              &TF_RMapaRegistroPHV6::edtLoteExit);
 }
 
 void TF_RMapaRegistroPHV6::btnCamaraClick(QObject*) {
-    pesquisa(edtCamara, PhRegisterData::ChavePesquisaCamara,
-             lookupStatement(QStringLiteral("PesquisaCamara")), true, &TF_RMapaRegistroPHV6::edtCamaraExit);
+    pesquisa(edtCamara, PhRegisterData::ChavePesquisaCamara, QStringLiteral("PesquisaCamara"), empresaEData(),
+             true, &TF_RMapaRegistroPHV6::edtCamaraExit);
 }
 
-void TF_RMapaRegistroPHV6::pesquisa(QPlainTextEdit* list, int chave, const QString& sql, bool numeros,
+void TF_RMapaRegistroPHV6::pesquisa(QPlainTextEdit* list, int chave, const QString& statement,
+                                    const QVariantMap& parametros, bool numeros,
                                     void (TF_RMapaRegistroPHV6::*exitHandler)()) {
     // What the list holds already goes to the selection list, which the statement leaves out.
     PhRegisterData& data = m_report.data();
@@ -310,7 +301,8 @@ void TF_RMapaRegistroPHV6::pesquisa(QPlainTextEdit* list, int chave, const QStri
     else
         data.writeSelectionList(chave, countingLines(list));
 
-    m_pesquisa.parametrosPesquisa.Sql = sql;
+    m_pesquisa.parametrosPesquisa.Sql = m_connection.sql(statement);
+    m_pesquisa.parametrosPesquisa.Parametros = parametros;
     m_pesquisa.parametrosPesquisa.utilizaMultiplasSelecao = true;
     const std::optional<QStringList> valores = m_pesquisa.Open();
     if (!valores)
@@ -321,18 +313,10 @@ void TF_RMapaRegistroPHV6::pesquisa(QPlainTextEdit* list, int chave, const QStri
     (this->*exitHandler)();
 }
 
-// The lookup dialog runs its statement as plain text, with no values bound, so the company and the
-// slaughter date go into the text as literals of the connection's dialect: a code read from the
-// line list and a date the field has already parsed, never text as the user typed it.
-QString TF_RMapaRegistroPHV6::lookupStatement(const QString& name) {
-    QString sql = m_connection.sql(name);
-    sql.replace(
-        QRegularExpression(QStringLiteral(":codigo_empresa\\b"), QRegularExpression::CaseInsensitiveOption),
-        QString::number(static_cast<qint64>(codigoEmpresa())));
-    sql.replace(
-        QRegularExpression(QStringLiteral(":data_abate\\b"), QRegularExpression::CaseInsensitiveOption),
-        dateLiteral(m_connection.dialect(), dataAbate()));
-    return sql;
+// The lot and chamber lookups offer what belongs to the chosen line's company and slaughter date,
+// both bound as values.
+QVariantMap TF_RMapaRegistroPHV6::empresaEData() {
+    return {{QStringLiteral("CODIGO_EMPRESA"), codigoEmpresa()}, {QStringLiteral("DATA_ABATE"), dataAbate()}};
 }
 
 // List keys and status labels ----------------------------------------------------------------------

@@ -103,9 +103,11 @@ private:
     // one ends the list there: write gets the numbers before it, then r10::UserError names the line.
     void writeWholeNumbers(const QPlainTextEdit* list,
                            const std::function<void(const QList<qint64>&)>& write);
-    void pesquisa(QPlainTextEdit* list, int chave, const QString& sql, bool numeros,
-                  void (TF_RMapaRegistroPHV6::*exitHandler)());
-    QString lookupStatement(const QString& name);
+    // Opens the shared lookup on the named statement with its bound values and appends the chosen
+    // values to the list.
+    void pesquisa(QPlainTextEdit* list, int chave, const QString& statement, const QVariantMap& parametros,
+                  bool numeros, void (TF_RMapaRegistroPHV6::*exitHandler)());
+    QVariantMap empresaEData();
     void readImprimiDataEmissao();
     double codigoEmpresa();
 
