@@ -11,6 +11,7 @@
 #include <QVariant>
 
 #include <cmath>
+#include <optional>
 #include <sqlite3.h>
 
 namespace r10::hostdb {
@@ -95,7 +96,50 @@ void resultJoined(Context* ctx, SqliteStatement& statement, const QString& separ
         resultText(ctx, items.join(separator));
 }
 
+// Digits at [from, from + count) of the text, or -1 when one of them is not a digit.
+int digitsAt(const unsigned char* text, int from, int count) {
+    int number = 0;
+    for (int i = from; i < from + count; ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return -1;
+        number = number * 10 + (text[i] - '0');
+    }
+    return number;
+}
+
+// The stored form "yyyy-MM-dd" or "yyyy-MM-dd HH:mm:ss" read straight from SQLite's bytes: the
+// report's opening statement computes a date difference per half carcass, and the general parser
+// dominated it. Anything else, invalid dates included, takes the general path below.
+std::optional<QDateTime> storedDateTime(Value* value) {
+    if (sqlite3_value_type(value) != SQLITE_TEXT)
+        return std::nullopt;
+    const auto* text = sqlite3_value_text(value);
+    const int size = sqlite3_value_bytes(value);
+    if (size != 10 && size < 19)
+        return std::nullopt;
+    const int year = digitsAt(text, 0, 4);
+    const int month = digitsAt(text, 5, 2);
+    const int day = digitsAt(text, 8, 2);
+    if (year < 1000 || month < 0 || day < 0 || text[4] != '-' || text[7] != '-')
+        return std::nullopt;
+    const QDate date(year, month, day);
+    QTime time(0, 0);
+    if (size > 10) {
+        const int hour = digitsAt(text, 11, 2);
+        const int minute = digitsAt(text, 14, 2);
+        const int second = digitsAt(text, 17, 2);
+        if (hour < 0 || minute < 0 || second < 0 || text[13] != ':' || text[16] != ':')
+            return std::nullopt;
+        time = QTime(hour, minute, second);
+    }
+    if (!date.isValid() || !time.isValid())
+        return std::nullopt;
+    return QDateTime(date, time, Qt::UTC);
+}
+
 QDateTime parseDateTime(Value* value) {
+    if (const std::optional<QDateTime> stored = storedDateTime(value))
+        return *stored;
     const QString text = textOf(value).trimmed();
     const QDate date = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
     QTime time(0, 0);

@@ -29,6 +29,8 @@ private slots:
     void textFunctions();
     void dateDifferenceInDaysAndHours_data();
     void dateDifferenceInDaysAndHours();
+    void invalidDateFailsTheStatement_data();
+    void invalidDateFailsTheStatement();
     void concatenations_data();
     void concatenations();
     void sessionValues();
@@ -218,6 +220,11 @@ void SessionFunctionsTest::dateDifferenceInDaysAndHours_data() {
     QTest::newRow("hours") << QStringLiteral(
                                   "HORAS(DIFERENCA_DATA_HORA('2026-12-08 06:30:00', '2026-12-07 18:00:00'))")
                            << QVariant(12.5);
+    QTest::newRow("leap day") << QStringLiteral("DIFERENCA_DATA_HORA('2028-03-01', '2028-02-28 12:00:00')")
+                              << QVariant(1.5);
+    QTest::newRow("padded text") << QStringLiteral(
+                                        "DIFERENCA_DATA_HORA(' 2026-12-09 12:00:00 ', '2026-12-07 00:00:00')")
+                                 << QVariant(2.5);
     QTest::newRow("NULL closing") << QStringLiteral("DIFERENCA_DATA_HORA('2026-12-08 06:30:00', NULL)")
                                   << QVariant();
     QTest::newRow("hours of NULL") << QStringLiteral("HORAS(NULL)") << QVariant();
@@ -230,6 +237,25 @@ void SessionFunctionsTest::dateDifferenceInDaysAndHours() {
     QCOMPARE(actual.isNull(), expected.isNull());
     if (!expected.isNull())
         QCOMPARE(actual.toDouble(), expected.toDouble());
+}
+
+void SessionFunctionsTest::invalidDateFailsTheStatement_data() {
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("30 February") << QStringLiteral("2026-02-30");
+    QTest::newRow("hour 25") << QStringLiteral("2026-12-07 25:00:00");
+    QTest::newRow("cut time") << QStringLiteral("2026-12-07 12:00");
+    QTest::newRow("day first") << QStringLiteral("07/12/2026");
+}
+
+void SessionFunctionsTest::invalidDateFailsTheStatement() {
+    QFETCH(QString, text);
+    try {
+        evaluate(QStringLiteral("DIFERENCA_DATA_HORA('%1', '2026-12-07')").arg(text));
+        QFAIL("a text that is no date must fail");
+    } catch (const r10::DatabaseError& error) {
+        QVERIFY2(error.databaseText().contains(QLatin1String("ORA-01861")), qPrintable(error.message()));
+    }
 }
 
 void SessionFunctionsTest::concatenations_data() {
