@@ -161,13 +161,23 @@ QSqlQuery& Query::cursor() {
     return *m_query;
 }
 
-void Query::execute() {
+QSqlQuery& Query::preparedCursor() {
     QSqlQuery& q = cursor();
     q.finish();
-    if (!q.prepare(m_positionalSql))
-        throwSqlError(q.lastError());
-    for (int index : m_occurrences)
-        q.addBindValue(toDriverValue(m_values[index]));
+    // The per-opening statements of a report run hundreds of times with the same text; parsing
+    // it again each time cost more than running it.
+    if (!m_prepared) {
+        if (!q.prepare(m_positionalSql))
+            throwSqlError(q.lastError());
+        m_prepared = true;
+    }
+    return q;
+}
+
+void Query::execute() {
+    QSqlQuery& q = preparedCursor();
+    for (int position = 0; position < static_cast<int>(m_occurrences.size()); ++position)
+        q.bindValue(position, toDriverValue(m_values[m_occurrences[position]]));
     m_connection.countStatement();
     if (!q.exec())
         throwSqlError(q.lastError());
@@ -176,16 +186,14 @@ void Query::execute() {
 void Query::executeBatch(const std::vector<QVariantList>& values) {
     if (values.size() != m_names.size())
         throw Error(QStringLiteral("Quantidade de listas de valores diferente da de parâmetros"));
-    QSqlQuery& q = cursor();
-    q.finish();
-    if (!q.prepare(m_positionalSql))
-        throwSqlError(q.lastError());
-    for (int index : m_occurrences) {
+    QSqlQuery& q = preparedCursor();
+    for (int position = 0; position < static_cast<int>(m_occurrences.size()); ++position) {
+        const QVariantList& column = values[m_occurrences[position]];
         QVariantList converted;
-        converted.reserve(values[index].size());
-        for (const QVariant& v : values[index])
+        converted.reserve(column.size());
+        for (const QVariant& v : column)
             converted << toDriverValue(v);
-        q.addBindValue(converted);
+        q.bindValue(position, converted);
     }
     m_connection.countStatement();
     if (!q.execBatch())
@@ -220,6 +228,7 @@ void Query::close() {
         m_query->finish();
         m_query.reset();
     }
+    m_prepared = false;
 }
 
 } // namespace r10::db

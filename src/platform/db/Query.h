@@ -57,14 +57,17 @@ private:
     int parameterIndex(const QString& name) const;
     QVariant toDriverValue(const QVariant& value) const;
     QSqlQuery& cursor();
+    // The cursor, finished, with the text prepared once until the text or the cursor changes.
+    QSqlQuery& preparedCursor();
 
     Connection& m_connection;
     QString m_sql;
-    QString m_positionalSql;            // the text with every parameter turned into '?'
-    std::vector<QString> m_names;       // distinct names, first spelling kept
-    std::vector<int> m_occurrences;     // for each '?', the index into m_names
+    QString m_positionalSql;        // the text with every parameter turned into '?'
+    std::vector<QString> m_names;   // distinct names, first spelling kept
+    std::vector<int> m_occurrences; // for each '?', the index into m_names
     std::vector<QVariant> m_values;
     std::unique_ptr<QSqlQuery> m_query;
+    bool m_prepared = false;
     int m_closeListener = -1;
 };
 
