@@ -29,7 +29,7 @@ bool isNameChar(QChar c) {
 
 Query::Query(Connection& connection, const QString& sqlText)
     : m_connection(connection) {
-    m_closeListener = m_connection.addCloseListener([this] { close(); });
+    m_closeListener = m_connection.addCloseListener([this] { release(); });
     setSql(sqlText);
 }
 
@@ -38,7 +38,7 @@ Query::~Query() {
 }
 
 void Query::setSql(const QString& sqlText) {
-    close();
+    release();
     m_sql = sqlText;
     m_positionalSql.clear();
     m_names.clear();
@@ -209,25 +209,27 @@ bool Query::isActive() const {
 }
 
 QSqlRecord Query::record() const {
-    return m_query ? m_query->record() : QSqlRecord();
+    return isActive() ? m_query->record() : QSqlRecord();
 }
 
 QVariant Query::value(int column) const {
-    return m_query ? m_query->value(column) : QVariant();
+    return isActive() ? m_query->value(column) : QVariant();
 }
 
 QVariant Query::value(const QString& column) const {
-    const int index = m_query ? m_query->record().indexOf(column) : -1;
+    const int index = isActive() ? m_query->record().indexOf(column) : -1;
     if (index < 0)
         throw Error(QStringLiteral("Campo '%1' não encontrado").arg(column));
     return m_query->value(index);
 }
 
 void Query::close() {
-    if (m_query) {
+    if (m_query)
         m_query->finish();
-        m_query.reset();
-    }
+}
+
+void Query::release() {
+    m_query.reset();
     m_prepared = false;
 }
 

@@ -51,6 +51,8 @@ public:
     QVariant value(int column) const;
     // Throws r10::Error when the result has no such column (compared without regard to case).
     QVariant value(const QString& column) const;
+    // Ends the cursor; the prepared text stays for the next execution until the text changes or
+    // the connection closes.
     void close();
 
 private:
@@ -59,6 +61,8 @@ private:
     QSqlQuery& cursor();
     // The cursor, finished, with the text prepared once until the text or the cursor changes.
     QSqlQuery& preparedCursor();
+    // Drops the statement itself, as its connection closes or its text changes.
+    void release();
 
     Connection& m_connection;
     QString m_sql;
