@@ -5,6 +5,7 @@
 #include "platform/core/Error.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/report/ReportTestSupport.h"
 #include "platform/report/export/JsonExporter.h"
 #include "platform/report/page/Document.h"
 #include "reports/ph_register/AnomaliasText.h"
@@ -26,6 +27,8 @@ using r10::report::Document;
 using r10::report::Element;
 using r10::report::Page;
 using r10::report::TextElement;
+using r10::report::test::elementsOf;
+using r10::report::test::textsOf;
 using r10::test::Fixture;
 
 namespace {
@@ -34,30 +37,6 @@ const QDate Day(2026, 12, 14);
 const QDateTime PrintTime(QDate(2026, 12, 15), QTime(7, 30));
 
 // Reading the page model -----------------------------------------------------------------------------
-
-template <typename T> std::vector<const T*> elements(const Page& page, const QString& object) {
-    std::vector<const T*> found;
-    for (const Element& element : page.elements) {
-        const auto* typed = std::get_if<T>(&element);
-        if (typed && typed->object == object)
-            found.push_back(typed);
-    }
-    return found;
-}
-
-QStringList texts(const Page& page, const QString& object) {
-    QStringList result;
-    for (const TextElement* text : elements<TextElement>(page, object))
-        result << text->text;
-    return result;
-}
-
-QStringList texts(const Document& document, const QString& object) {
-    QStringList result;
-    for (const Page& page : document.pages)
-        result << texts(page, object);
-    return result;
-}
 
 // Numbers of the pages (1-based) on which an object prints.
 QList<int> pagesOf(const Document& document, const QString& object) {
@@ -233,11 +212,11 @@ void tst_PhReport::grandTotalsOverChambers() {
 
     const Document document = p.generate();
 
-    QCOMPARE(texts(document, QStringLiteral("ppDBText4")),
+    QCOMPARE(textsOf(document, QStringLiteral("ppDBText4")),
              (QStringList{QStringLiteral("10"), QStringLiteral("4"), QStringLiteral("6")}));
-    QCOMPARE(texts(document, QStringLiteral("ppDBText32")), QStringList{QStringLiteral("UE")});
-    QCOMPARE(texts(document, QStringLiteral("ppDBText31")), QStringList{QStringLiteral("20")});
-    QCOMPARE(texts(document, QStringLiteral("ppLblTotalGeral")), QStringList{QStringLiteral("20")});
+    QCOMPARE(textsOf(document, QStringLiteral("ppDBText32")), QStringList{QStringLiteral("UE")});
+    QCOMPARE(textsOf(document, QStringLiteral("ppDBText31")), QStringList{QStringLiteral("20")});
+    QCOMPARE(textsOf(document, QStringLiteral("ppLblTotalGeral")), QStringList{QStringLiteral("20")});
     QCOMPARE(p.report->FTotalGeral(), 20.0);
 }
 
@@ -250,13 +229,13 @@ void tst_PhReport::generalLegend() {
     const Document document = p.generate();
 
     // One row per description and maturation, in description order, whatever the chamber order.
-    QCOMPARE(texts(document, QStringLiteral("ppDBText34")),
+    QCOMPARE(textsOf(document, QStringLiteral("ppDBText34")),
              (QStringList{QStringLiteral("UE - Habilitação UE com Maturação"),
                           QStringLiteral("UE - Habilitação UE sem Maturação")}));
-    QCOMPARE(texts(document, QStringLiteral("ppDBText35")),
+    QCOMPARE(textsOf(document, QStringLiteral("ppDBText35")),
              (QStringList{QStringLiteral(">= 5,50 E <= 6,00"), QStringLiteral(">= 5,50 E <= 5,80")}));
     // Each chamber legend heads its pH column with its own DESCRICAO_PH.
-    QCOMPARE(texts(document, QStringLiteral("ppDBText16")),
+    QCOMPARE(textsOf(document, QStringLiteral("ppDBText16")),
              (QStringList{QStringLiteral("pH Aceito Maturacao"), QStringLiteral("pH Aceito"),
                           QStringLiteral("pH Aceito Maturacao")}));
 }
@@ -273,9 +252,10 @@ void tst_PhReport::generalLegendFirstPhTextWins() {
 
     const Document document = p.generate();
 
-    QCOMPARE(texts(document, QStringLiteral("ppDBText14")),
+    QCOMPARE(textsOf(document, QStringLiteral("ppDBText14")),
              (QStringList{QStringLiteral(">= 5,50 E <= 5,80"), QStringLiteral(">= 5,60 E <= 5,90")}));
-    QCOMPARE(texts(document, QStringLiteral("ppDBText35")), QStringList{QStringLiteral(">= 5,50 E <= 5,80")});
+    QCOMPARE(textsOf(document, QStringLiteral("ppDBText35")),
+             QStringList{QStringLiteral(">= 5,50 E <= 5,80")});
 }
 
 void tst_PhReport::disqualificationReasons() {
@@ -293,13 +273,13 @@ void tst_PhReport::disqualificationReasons() {
     const Document document = p.generate();
 
     // Results kept for the whole carcass: both halves of an animal carry its codes.
-    QCOMPARE(texts(document, QStringLiteral("ppDBText30")),
+    QCOMPARE(textsOf(document, QStringLiteral("ppDBText30")),
              (QStringList{QStringLiteral("3"), QStringLiteral("7")}));
-    QCOMPARE(texts(document, QStringLiteral("ppDBText29")),
+    QCOMPARE(textsOf(document, QStringLiteral("ppDBText29")),
              (QStringList{QStringLiteral("Contusão"), QStringLiteral("pH fora da faixa")}));
-    QCOMPARE(texts(document, QStringLiteral("ppDBText28")),
+    QCOMPARE(textsOf(document, QStringLiteral("ppDBText28")),
              (QStringList{QStringLiteral("2"), QStringLiteral("4")}));
-    QCOMPARE(texts(document, QStringLiteral("ppDBCalc2")), QStringList{QStringLiteral("6")});
+    QCOMPARE(textsOf(document, QStringLiteral("ppDBCalc2")), QStringList{QStringLiteral("6")});
 }
 
 void tst_PhReport::noReasonsHidesTheirTable() {
@@ -307,7 +287,7 @@ void tst_PhReport::noReasonsHidesTheirTable() {
     p.f.reason(3, QStringLiteral("Contusão"));
     const qint64 a = p.opening(1, QStringLiteral("Câmara A"));
     p.f.anomaly(p.animal(a), Fixture::HalfA, 3);
-    QVERIFY(!texts(p.generate(), QStringLiteral("ppLabel33")).isEmpty());
+    QVERIFY(!textsOf(p.generate(), QStringLiteral("ppLabel33")).isEmpty());
 
     // The same window, a day without chambers: the reasons of the earlier report must not show.
     ReportFilter filter;
@@ -317,9 +297,9 @@ void tst_PhReport::noReasonsHidesTheirTable() {
     const Document empty = p.report->generate(Plant::options());
 
     QCOMPARE(empty.pageCount(), 1);
-    QVERIFY(texts(empty, QStringLiteral("ppLabel33")).isEmpty());
-    QVERIFY(texts(empty, QStringLiteral("ppDBText30")).isEmpty());
-    QCOMPARE(texts(empty, QStringLiteral("ppLblTotalGeral")), QStringList{QStringLiteral("0")});
+    QVERIFY(textsOf(empty, QStringLiteral("ppLabel33")).isEmpty());
+    QVERIFY(textsOf(empty, QStringLiteral("ppDBText30")).isEmpty());
+    QCOMPARE(textsOf(empty, QStringLiteral("ppLblTotalGeral")), QStringList{QStringLiteral("0")});
 }
 
 void tst_PhReport::conformeParaCell() {
@@ -331,8 +311,8 @@ void tst_PhReport::conformeParaCell() {
     const Document document = p.generate();
     const Page& page = document.pages.at(0);
 
-    const auto cells = elements<BoxElement>(page, QStringLiteral("ppShape18"));
-    const auto statuses = elements<TextElement>(page, QStringLiteral("ppDBText24"));
+    const auto cells = elementsOf<BoxElement>(page, QStringLiteral("ppShape18"));
+    const auto statuses = elementsOf<TextElement>(page, QStringLiteral("ppDBText24"));
     QCOMPARE(cells.size(), size_t(4));
     QCOMPARE(statuses.size(), size_t(4));
     const QList<QColor> fills{cells[0]->fill.value(), cells[1]->fill.value(), cells[2]->fill.value(),
@@ -341,7 +321,7 @@ void tst_PhReport::conformeParaCell() {
     const QList<QColor> colours{statuses[0]->style.color, statuses[1]->style.color, statuses[2]->style.color,
                                 statuses[3]->style.color};
     QCOMPARE(colours, (QList<QColor>{Qt::black, Qt::black, Qt::white, Qt::white}));
-    QCOMPARE(texts(page, QStringLiteral("ppDBText11")),
+    QCOMPARE(textsOf(page, QStringLiteral("ppDBText11")),
              (QStringList{QStringLiteral("3"), QStringLiteral("3")}));
 }
 
@@ -361,9 +341,9 @@ void tst_PhReport::emissionDate() {
     QCOMPARE(document.pageCount(), 2);
     const QStringList expectedDates =
         imprimir ? QStringList{QStringLiteral("15/12/2026"), QStringLiteral("15/12/2026")} : QStringList{};
-    QCOMPARE(texts(document, QStringLiteral("ppSystemVariable1")), expectedDates);
-    QCOMPARE(texts(document, QStringLiteral("ppLabel7")).size(), imprimir ? 2 : 0);
-    QCOMPARE(texts(document, QStringLiteral("ppSystemVariable2")),
+    QCOMPARE(textsOf(document, QStringLiteral("ppSystemVariable1")), expectedDates);
+    QCOMPARE(textsOf(document, QStringLiteral("ppLabel7")).size(), imprimir ? 2 : 0);
+    QCOMPARE(textsOf(document, QStringLiteral("ppSystemVariable2")),
              (QStringList{QStringLiteral("Página 1 de 2"), QStringLiteral("Página 2 de 2")}));
 }
 
@@ -412,7 +392,7 @@ void tst_PhReport::statementsDoNotGrowWithHalves() {
         const Document document = p.report->generate(Plant::options());
         statements = p.f.connection().statementsExecuted() - before;
         pages = document.pageCount();
-        const QStringList counts = texts(document, QStringLiteral("ppDBCalc2"));
+        const QStringList counts = textsOf(document, QStringLiteral("ppDBCalc2"));
         codes = counts.isEmpty() ? 0 : counts.first().toInt();
     };
     quint64 few = 0, many = 0;
@@ -436,11 +416,11 @@ void tst_PhReport::chamberWithTwoOpenings() {
     const Document document = p.generate();
 
     // Both openings print their half carcasses under one chamber header; the footer counts the last.
-    QCOMPARE(texts(document, QStringLiteral("ppDBText8")), QStringList{QStringLiteral("1 - Câmara A")});
-    QCOMPARE(texts(document, QStringLiteral("ppDBText9")).size(), 6);
-    QCOMPARE(texts(document, QStringLiteral("ppDBText17")), QStringList{QStringLiteral("3")});
-    QCOMPARE(texts(document, QStringLiteral("ppDBText4")), QStringList{QStringLiteral("4")});
-    QCOMPARE(texts(document, QStringLiteral("ppLblTotalGeral")), QStringList{QStringLiteral("4")});
+    QCOMPARE(textsOf(document, QStringLiteral("ppDBText8")), QStringList{QStringLiteral("1 - Câmara A")});
+    QCOMPARE(textsOf(document, QStringLiteral("ppDBText9")).size(), 6);
+    QCOMPARE(textsOf(document, QStringLiteral("ppDBText17")), QStringList{QStringLiteral("3")});
+    QCOMPARE(textsOf(document, QStringLiteral("ppDBText4")), QStringList{QStringLiteral("4")});
+    QCOMPARE(textsOf(document, QStringLiteral("ppLblTotalGeral")), QStringList{QStringLiteral("4")});
 }
 
 // Pages ----------------------------------------------------------------------------------------------
@@ -477,18 +457,18 @@ void tst_PhReport::filterEcho() {
     const Document document = p.report->generate(Plant::options());
     const Page& page = document.pages.at(0);
 
-    QCOMPARE(texts(page, QStringLiteral("ppLblCamara")), QStringList{QStringLiteral("5, 6")});
-    QCOMPARE(texts(page, QStringLiteral("ppLblLote")), QStringList{QStringLiteral("12")});
-    QCOMPARE(texts(page, QStringLiteral("ppLblProcedencia")), QStringList{QStringLiteral("<Todas>")});
-    QCOMPARE(texts(page, QStringLiteral("ppDBText15")), QStringList{QStringLiteral("Conforme")});
-    QCOMPARE(texts(page, QStringLiteral("ppDBText10")), QStringList{QStringLiteral("14/12/2026")});
-    QCOMPARE(texts(page, QStringLiteral("ppDBText2")), QStringList{QStringLiteral("14/12/2026 20:00:00")});
-    QCOMPARE(texts(page, QStringLiteral("ppDBText3")), QStringList{QStringLiteral("15/12/2026 08:30:00")});
-    QCOMPARE(texts(page, QStringLiteral("ppDBText7")), QStringList{QStringLiteral("12:50")});
-    QCOMPARE(texts(page, QStringLiteral("ppDBText12")), QStringList{QStringLiteral("TESTE")});
-    QCOMPARE(texts(page, QStringLiteral("ppLabel17")), QStringList{QStringLiteral("R10 - Qualidade")});
+    QCOMPARE(textsOf(page, QStringLiteral("ppLblCamara")), QStringList{QStringLiteral("5, 6")});
+    QCOMPARE(textsOf(page, QStringLiteral("ppLblLote")), QStringList{QStringLiteral("12")});
+    QCOMPARE(textsOf(page, QStringLiteral("ppLblProcedencia")), QStringList{QStringLiteral("<Todas>")});
+    QCOMPARE(textsOf(page, QStringLiteral("ppDBText15")), QStringList{QStringLiteral("Conforme")});
+    QCOMPARE(textsOf(page, QStringLiteral("ppDBText10")), QStringList{QStringLiteral("14/12/2026")});
+    QCOMPARE(textsOf(page, QStringLiteral("ppDBText2")), QStringList{QStringLiteral("14/12/2026 20:00:00")});
+    QCOMPARE(textsOf(page, QStringLiteral("ppDBText3")), QStringList{QStringLiteral("15/12/2026 08:30:00")});
+    QCOMPARE(textsOf(page, QStringLiteral("ppDBText7")), QStringList{QStringLiteral("12:50")});
+    QCOMPARE(textsOf(page, QStringLiteral("ppDBText12")), QStringList{QStringLiteral("TESTE")});
+    QCOMPARE(textsOf(page, QStringLiteral("ppLabel17")), QStringList{QStringLiteral("R10 - Qualidade")});
     // The SIF text keeps its right edge whatever its length.
-    const auto sif = elements<TextElement>(page, QStringLiteral("ppDBText21"));
+    const auto sif = elementsOf<TextElement>(page, QStringLiteral("ppDBText21"));
     QCOMPARE(sif.size(), size_t(1));
     QCOMPARE(sif[0]->text, QStringLiteral("Serviço de Inspeção Federal - 4321 - Unidade Teste"));
     QCOMPARE(qRound(sif[0]->rectMm.right() * 1000), qRound((6.35 + 271.463) * 1000));
@@ -513,12 +493,12 @@ void tst_PhReport::numberFormats() {
     const Document document = p.generate();
     const Page& page = document.pages.at(0);
 
-    QCOMPARE(texts(page, QStringLiteral("ppDBText25")), (QStringList{printed, printed}));
+    QCOMPARE(textsOf(page, QStringLiteral("ppDBText25")), (QStringList{printed, printed}));
     // Lot 0 is blank in the lot grid, plain in the table.
-    QCOMPARE(texts(page, QStringLiteral("ppDBText18")), QStringList{});
-    QCOMPARE(texts(page, QStringLiteral("ppDBText27")),
+    QCOMPARE(textsOf(page, QStringLiteral("ppDBText18")), QStringList{});
+    QCOMPARE(textsOf(page, QStringLiteral("ppDBText27")),
              (QStringList{QStringLiteral("0"), QStringLiteral("0")}));
-    QCOMPARE(texts(page, QStringLiteral("ppDBText17")), QStringList{QStringLiteral("1")});
+    QCOMPARE(textsOf(page, QStringLiteral("ppDBText17")), QStringList{QStringLiteral("1")});
 }
 
 void tst_PhReport::chamberRunsOverPages() {
@@ -529,15 +509,15 @@ void tst_PhReport::chamberRunsOverPages() {
     const Document document = p.generate();
 
     QVERIFY(document.pageCount() >= 4);
-    QCOMPARE(texts(document, QStringLiteral("ppDBText9")).size(), 300);
+    QCOMPARE(textsOf(document, QStringLiteral("ppDBText9")).size(), 300);
     const int chamberPages = document.pageCount() - 1;
     int tablePages = 0;
     for (int i = 0; i < chamberPages; ++i) {
         const Page& page = document.pages.at(static_cast<size_t>(i));
         // The chamber header on every page of the chamber.
-        QCOMPARE(texts(page, QStringLiteral("ppDBText8")), QStringList{QStringLiteral("1 - Câmara A")});
+        QCOMPARE(textsOf(page, QStringLiteral("ppDBText8")), QStringList{QStringLiteral("1 - Câmara A")});
         QSet<qreal> columns;
-        for (const BoxElement* row : elements<BoxElement>(page, QStringLiteral("ppShape21"))) {
+        for (const BoxElement* row : elementsOf<BoxElement>(page, QStringLiteral("ppShape21"))) {
             columns.insert(row->rectMm.left());
             QVERIFY(row->rectMm.bottom() <= 210.0 - 6.35 - 22.49 + 0.001);
         }
@@ -546,7 +526,7 @@ void tst_PhReport::chamberRunsOverPages() {
         ++tablePages;
         // Column headings at the top of each column used, below the chamber header.
         QSet<qreal> headed;
-        for (const BoxElement* heading : elements<BoxElement>(page, QStringLiteral("ppShape17"))) {
+        for (const BoxElement* heading : elementsOf<BoxElement>(page, QStringLiteral("ppShape17"))) {
             headed.insert(heading->rectMm.left());
             QVERIFY(heading->rectMm.top() > tops(page, QStringLiteral("ppShape5")).first());
         }
@@ -564,9 +544,9 @@ void tst_PhReport::chambersNeverSharePage() {
     const Document document = p.generate();
 
     QCOMPARE(document.pageCount(), 3);
-    QCOMPARE(texts(document.pages.at(0), QStringLiteral("ppDBText8")),
+    QCOMPARE(textsOf(document.pages.at(0), QStringLiteral("ppDBText8")),
              QStringList{QStringLiteral("1 - Câmara A")});
-    QCOMPARE(texts(document.pages.at(1), QStringLiteral("ppDBText8")),
+    QCOMPARE(textsOf(document.pages.at(1), QStringLiteral("ppDBText8")),
              QStringList{QStringLiteral("2 - Câmara B")});
     // The summary starts on a page of its own, under the page header.
     QCOMPARE(pagesOf(document, QStringLiteral("ppLabel41")), QList<int>{3});
@@ -604,7 +584,7 @@ void tst_PhReport::lotGridGrowsHeader() {
     const Document document = p.generate();
     const Page& page = document.pages.at(0);
 
-    const auto lots = elements<TextElement>(page, QStringLiteral("ppDBText18"));
+    const auto lots = elementsOf<TextElement>(page, QStringLiteral("ppDBText18"));
     QCOMPARE(lots.size(), size_t(9));
     const qreal gridLeft = 6.35 + 231.511 + 3.81;
     const qreal gridTop = 6.35 + 47.625 + 16.404;
@@ -615,7 +595,7 @@ void tst_PhReport::lotGridGrowsHeader() {
                  qRound((gridLeft + (i % 7) * 5.588 + 0.794 + 3.175) * 1000));
         QCOMPARE(qRound(lots[i]->rectMm.top() * 1000), qRound((gridTop + (i / 7) * 4.763 + 0.529) * 1000));
     }
-    const auto frame = elements<BoxElement>(page, QStringLiteral("ppShape5"));
+    const auto frame = elementsOf<BoxElement>(page, QStringLiteral("ppShape5"));
     QCOMPARE(frame.size(), size_t(1));
     QCOMPARE(qRound(frame[0]->rectMm.height() * 1000), qRound((16.404 + 2 * 4.763) * 1000));
     // The table starts below the grown header.
@@ -635,13 +615,13 @@ void tst_PhReport::wrappedStatusGrowsRegionOnly() {
     const Document document = p.generate();
     const Page& page = document.pages.at(0);
 
-    const auto statuses = elements<TextElement>(page, QStringLiteral("ppDBText24"));
+    const auto statuses = elementsOf<TextElement>(page, QStringLiteral("ppDBText24"));
     QCOMPARE(statuses.size(), size_t(4));
     QVERIFY(statuses[0]->lines.size() >= 2);
     QVERIFY(statuses[0]->rectMm.height() > 2.91);
-    for (const BoxElement* cell : elements<BoxElement>(page, QStringLiteral("ppShape18")))
+    for (const BoxElement* cell : elementsOf<BoxElement>(page, QStringLiteral("ppShape18")))
         QCOMPARE(qRound(cell->rectMm.height() * 1000), 3175);
-    for (const BoxElement* cell : elements<BoxElement>(page, QStringLiteral("ppShape21")))
+    for (const BoxElement* cell : elementsOf<BoxElement>(page, QStringLiteral("ppShape21")))
         QCOMPARE(qRound(cell->rectMm.height() * 1000), 3175);
     // The wrapped row pushes the next one down by its grown height.
     const QList<qreal> rows = tops(page, QStringLiteral("ppShape21"));
