@@ -58,6 +58,8 @@ void DateEdit::showCalendar() {
         m_calendar = new QCalendarWidget(m_popup);
         m_calendar->setObjectName(QStringLiteral("Calendario"));
         m_calendar->setGridVisible(true);
+        // Month and day names in the module's language, whatever the host's locale.
+        m_calendar->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
         auto* layout = new QVBoxLayout(m_popup);
         layout->setContentsMargins(1, 1, 1, 1);
         layout->addWidget(m_calendar);
