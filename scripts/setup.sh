@@ -9,6 +9,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev
   libsqlite3-dev sqlite3
   libgtest-dev libbenchmark-dev
+  qt6-translations-l10n
   fonts-liberation2 fontconfig
   poppler-utils
   xvfb xauth
