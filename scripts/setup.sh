@@ -13,6 +13,7 @@ PACKAGES=(
   fonts-liberation2 fontconfig
   poppler-utils
   xvfb xauth
+  cups printer-driver-cups-pdf
 )
 
 missing=()
