@@ -88,6 +88,9 @@ int runCommand(const Command& command, const QStringList& arguments) {
         return command.run(line);
     } catch (const UsageError& error) {
         return refused(line, error);
+    } catch (const DatabaseError& error) {
+        // The driver's text may be English: a Portuguese sentence says what it is about.
+        err() << QStringLiteral("Erro: Falha no banco de dados: ") << error.message() << Qt::endl;
     } catch (const Error& error) {
         err() << QStringLiteral("Erro: ") << error.message() << Qt::endl;
     } catch (const SilentAbort&) {

@@ -286,6 +286,9 @@ void tst_R10phReport::refused_data() {
         << (QStringList{QStringLiteral("--connection"), QStringLiteral("/nonexistent/connection.txt")} +
             filter + pdf)
         << 1 << QStringLiteral("Não foi possível ler o arquivo de conexão");
+    QTest::newRow("wrong password: the driver's text after a Portuguese sentence")
+        << (QStringList{QStringLiteral("--connection"), QStringLiteral("WRONG")} + filter + pdf) << 1
+        << QStringLiteral("Falha no banco de dados: ORA-01017");
     QTest::newRow("no output") << filter << 2
                                << QStringLiteral("Informe uma saída: --pdf, --png, --json, --print.");
     QTest::newRow("two outputs")
@@ -318,6 +321,15 @@ void tst_R10phReport::refused() {
     Day2Chambers day;
     const QString out = day.output(QStringLiteral("r.pdf"));
     arguments.replaceInStrings(QRegularExpression(QStringLiteral("^OUT$")), out);
+    // A connection text whose password the database refuses.
+    const QString wrong = day.output(QStringLiteral("wrong.txt"));
+    QFile file(wrong);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("SERVER NAME=sqlite:%1\nUSER NAME=%2\nPASSWORD=errada\nDEFAULT COMPANY=1\n")
+                   .arg(QFileInfo(day.f.path()).absoluteFilePath(), Fixture::User)
+                   .toUtf8());
+    file.close();
+    arguments.replaceInStrings(QRegularExpression(QStringLiteral("^WRONG$")), wrong);
 
     const Run run = day.report(arguments);
 
