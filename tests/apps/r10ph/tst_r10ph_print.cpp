@@ -4,7 +4,9 @@
 // orientation. The refusals (unknown printer, no printer at all, no default, pages beyond the
 // report) are checked on the same server.
 
+#include "support/Program.h"
 #include <QDateTime>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -29,23 +31,11 @@ const QString Queue = QStringLiteral("R10PDF");
 const QString RolePassword = QStringLiteral("senha-da-role-de-teste");
 const QString UserPassword = QStringLiteral("senha-do-inspetor");
 
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using Run = r10::test::ProgramRun;
 
 Run execute(const QString& program, const QStringList& arguments,
             const QProcessEnvironment& environment = {}) {
-    QProcess process;
-    if (!environment.isEmpty())
-        process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    if (!process.waitForFinished(300000))
-        return {};
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    return r10::test::runProgram(program, arguments, environment);
 }
 
 // The pages of a PDF as grey images at 20 dpi, enough to see where the content lies on the paper.
