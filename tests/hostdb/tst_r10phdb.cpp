@@ -269,11 +269,13 @@ void R10phDbTest::demoGeneratesAndKeepsTheRolePassword() {
 
 void R10phDbTest::demoMayEndOnTheLastFourDigitDay() {
     const QString path = TestDatabase::freshPath(QStringLiteral("r10ph-demo-9999.db"));
-    const Run run = r10ph({QStringLiteral("db"), QStringLiteral("demo"), path, QStringLiteral("--start=31/12/9999"),
-                           QStringLiteral("--days=1"), QStringLiteral("--animals-per-day=4")},
-                          {}, {{QStringLiteral("R10_ROLE_PASSWORD"), TestDatabase::RolePassword}});
+    const Run run =
+        r10ph({QStringLiteral("db"), QStringLiteral("demo"), path, QStringLiteral("--start=31/12/9999"),
+               QStringLiteral("--days=1"), QStringLiteral("--animals-per-day=4")},
+              {}, {{QStringLiteral("R10_ROLE_PASSWORD"), TestDatabase::RolePassword}});
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
-    QVERIFY2(run.out.contains(QStringLiteral("(1 dias a partir de 31/12/9999, 4 animais por dia)")), qPrintable(run.out));
+    QVERIFY2(run.out.contains(QStringLiteral("(1 dias a partir de 31/12/9999, 4 animais por dia)")),
+             qPrintable(run.out));
 }
 
 void R10phDbTest::demoRefusesASharedRolePasswordFile() {

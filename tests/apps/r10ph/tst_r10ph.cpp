@@ -54,7 +54,8 @@ void tst_R10ph::answers_data() {
         QStringLiteral("--lot N"),
         QStringLiteral("número do lote do dia"),
         QStringLiteral("--copies N"),
-        QStringLiteral("--pages A-B"), QStringLiteral("Código de saída: 0 concluído, 1 falha, 2 uso incorreto.")};
+        QStringLiteral("--pages A-B"),
+        QStringLiteral("Código de saída: 0 concluído, 1 falha, 2 uso incorreto.")};
     QTest::newRow("report --help") << QStringList{QStringLiteral("report"), QStringLiteral("--help")}
                                    << report;
     QTest::newRow("help report") << QStringList{QStringLiteral("help"), QStringLiteral("report")} << report;

@@ -219,7 +219,8 @@ void tst_R10phPrint::printsThePagesOfThePdf_data() {
     QTest::newRow("two pages, two copies") << QStringList{QStringLiteral("--pages"), QStringLiteral("2-3"),
                                                           QStringLiteral("--copies"), QStringLiteral("2")}
                                            << 2 << 3 << 2;
-    QTest::newRow("a single page") << QStringList{QStringLiteral("--pages"), QStringLiteral("3")} << 3 << 3 << 1;
+    QTest::newRow("a single page") << QStringList{QStringLiteral("--pages"), QStringLiteral("3")} << 3 << 3
+                                   << 1;
     QTest::newRow("from a page to beyond the end")
         << QStringList{QStringLiteral("--pages=2-999")} << 2 << 0 << 1;
 }
@@ -243,9 +244,10 @@ void tst_R10phPrint::printsThePagesOfThePdf() {
     const Run printed = report(
         QStringList{QStringLiteral("--print"), QStringLiteral("--printer"), Queue} + options, socket());
     QVERIFY2(printed.exitCode == 0, qPrintable(printed.err));
-    QCOMPARE(printed.out, QStringLiteral("Enviado para a impressora %1 (%2)\n")
-                              .arg(Queue, pages.size() == 1 ? QStringLiteral("1 página")
-                                                            : QStringLiteral("%1 páginas").arg(pages.size())));
+    QCOMPARE(printed.out,
+             QStringLiteral("Enviado para a impressora %1 (%2)\n")
+                 .arg(Queue, pages.size() == 1 ? QStringLiteral("1 página")
+                                               : QStringLiteral("%1 páginas").arg(pages.size())));
     QCOMPARE(printed.err, QString());
 
     QTRY_VERIFY_WITH_TIMEOUT(completedJobs().size() > jobsBefore, 120000);
