@@ -464,7 +464,7 @@ void tst_PhReport::filterEcho() {
     QCOMPARE(textsOf(page, QStringLiteral("ppDBText10")), QStringList{QStringLiteral("14/12/2026")});
     QCOMPARE(textsOf(page, QStringLiteral("ppDBText2")), QStringList{QStringLiteral("14/12/2026 20:00:00")});
     QCOMPARE(textsOf(page, QStringLiteral("ppDBText3")), QStringList{QStringLiteral("15/12/2026 08:30:00")});
-    QCOMPARE(textsOf(page, QStringLiteral("ppDBText7")), QStringList{QStringLiteral("12:50")});
+    QCOMPARE(textsOf(page, QStringLiteral("ppDBText7")), QStringList{QStringLiteral("12:30")});
     QCOMPARE(textsOf(page, QStringLiteral("ppDBText12")), QStringList{QStringLiteral("TESTE")});
     QCOMPARE(textsOf(page, QStringLiteral("ppLabel17")), QStringList{QStringLiteral("R10 - Qualidade")});
     // The SIF text keeps its right edge whatever its length.
