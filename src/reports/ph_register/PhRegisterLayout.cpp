@@ -93,6 +93,8 @@ PrintObject subreport(const QString& name, const QRectF& rect, Report child, boo
     return object;
 }
 
+constexpr qreal PrintableWidth = 284.3;
+
 const QString DateFormat = QStringLiteral("dd/mm/yyyy");
 const QString DateTimeFormat = QStringLiteral("dd/mm/yyyy hh:nn:ss");
 
@@ -462,13 +464,16 @@ Band ppFooterBand1() {
         PrintObject::systemVariable(QStringLiteral("ppSystemVariable1"), SystemVariableKind::PrintDate,
                                     mm(234.421, 19.315, 14.288, 3.704), font(8));
     printDate.displayFormat = DateFormat;
+    // "Página N de M" ends at the printable area's right edge whatever its digits: the box grows to
+    // the left.
+    PrintObject pageNumber = PrintObject::systemVariable(
+        QStringLiteral("ppSystemVariable2"), SystemVariableKind::PageNumberOfCount,
+        mm(PrintableWidth - 11.113, 19.315, 11.113, 3.175), font(8, Right));
+    pageNumber.autoSize = true;
     return band(QStringLiteral("ppFooterBand1"), 22.49,
                 {label(QStringLiteral("ppLabel17"), PhRegisterLayout::supplierCaption(),
                        mm(0.794, 19.315, 25.823, 3.302), font(8)),
-                 hline(QStringLiteral("ppLine6"), 0, 19.05, 284.3, 0.794), printDate,
-                 PrintObject::systemVariable(QStringLiteral("ppSystemVariable2"),
-                                             SystemVariableKind::PageNumberOfCount,
-                                             mm(268.553, 19.315, 11.113, 3.175), font(8)),
+                 hline(QStringLiteral("ppLine6"), 0, 19.05, 284.3, 0.794), printDate, pageNumber,
                  label(QStringLiteral("ppNomeUsuario"), QStringLiteral("Usuario:"),
                        mm(104.511, 19.315, 10.583, 3.175), font(8)),
                  text(QStringLiteral("ppDBText12"), QStringLiteral("USUARIO"),

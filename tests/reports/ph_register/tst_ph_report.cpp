@@ -480,7 +480,8 @@ void tst_PhReport::numberFormats_data() {
     QTest::newRow("two decimals") << 5.8 << QStringLiteral("5,80");
     QTest::newRow("negative") << -5.8 << QStringLiteral("-5,80");
     QTest::newRow("half away from zero") << 6.125 << QStringLiteral("6,13");
-    QTest::newRow("thousands") << 1234.5 << QStringLiteral("1.234,50");
+    // Wider than its cell: cut at the cell's edge, and marked as cut.
+    QTest::newRow("thousands") << 1234.5 << QStringLiteral("1.2…");
 }
 
 void tst_PhReport::numberFormats() {
