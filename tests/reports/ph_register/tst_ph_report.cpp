@@ -149,7 +149,7 @@ private slots:
     void chambersNeverSharePage();
     void reasonsFollowGrandTotals();
     void lotGridGrowsHeader();
-    void wrappedStatusGrowsRegionOnly();
+    void wrappedStatusGrowsItsRow();
 };
 
 // Computations ---------------------------------------------------------------------------------------
@@ -604,7 +604,7 @@ void tst_PhReport::lotGridGrowsHeader() {
              qRound((gridTop + 2 * 4.763) * 1000));
 }
 
-void tst_PhReport::wrappedStatusGrowsRegionOnly() {
+void tst_PhReport::wrappedStatusGrowsItsRow() {
     Plant p;
     const QString reason =
         QStringLiteral("Carcaça destinada à graxaria por contusão extensa no quarto traseiro "
@@ -620,10 +620,18 @@ void tst_PhReport::wrappedStatusGrowsRegionOnly() {
     QCOMPARE(statuses.size(), size_t(4));
     QVERIFY(statuses[0]->lines.size() >= 2);
     QVERIFY(statuses[0]->rectMm.height() > 2.91);
-    for (const BoxElement* cell : elementsOf<BoxElement>(page, QStringLiteral("ppShape18")))
-        QCOMPARE(qRound(cell->rectMm.height() * 1000), 3175);
-    for (const BoxElement* cell : elementsOf<BoxElement>(page, QStringLiteral("ppShape21")))
-        QCOMPARE(qRound(cell->rectMm.height() * 1000), 3175);
+    // Every cell of the wrapped rows ends with the status text (so a red cell holds all of its
+    // white text); the other rows keep the design height.
+    const int wrappedBottom = qRound(statuses[0]->rectMm.bottom() * 1000);
+    for (const QString& cell :
+         {QStringLiteral("ppShape21"), QStringLiteral("ppShape4"), QStringLiteral("ppShape27"),
+          QStringLiteral("ppShape25"), QStringLiteral("ppShape20"), QStringLiteral("ppShape19"),
+          QStringLiteral("ppShape18"), QStringLiteral("ppShape6")}) {
+        const auto cells = elementsOf<BoxElement>(page, cell);
+        QCOMPARE(cells.size(), size_t(4));
+        QCOMPARE(qRound(cells[0]->rectMm.bottom() * 1000), wrappedBottom);
+        QCOMPARE(qRound(cells[3]->rectMm.height() * 1000), 3175);
+    }
     // The wrapped row pushes the next one down by its grown height.
     const QList<qreal> rows = tops(page, QStringLiteral("ppShape21"));
     QCOMPARE(rows.size(), 4);
