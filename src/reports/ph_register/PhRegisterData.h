@@ -100,6 +100,14 @@ public:
     // The filter of the last openRelatorio.
     const ReportFilter& filter() const { return m_filter; }
 
+    // A chamber opening, as the per-opening statements are bound to it.
+    struct Opening {
+        QVariant idHistorico; // ID_HISTORICO_ABERTURA_CAMARA
+        QVariant idCamara;    // ID_CAMARA
+    };
+    // The chamber opening at the current row of cds_Relatorio.
+    Opening currentOpening() const;
+
     // For the chamber opening at the current row of cds_Relatorio:
     // cds_RelatorioItem (its half carcasses), then CDS_Total (their counts by status).
     void openItensEtotal();
@@ -108,6 +116,8 @@ public:
     // CDS_Legenda: the qualifications of its half carcasses that are in list 5, with their pH
     // ranges.
     void openLegenda();
+    // The same for another chamber opening.
+    void openLegenda(const Opening& opening);
 
     // Reopens cdsLegendaAnomalias: the disqualification reasons counted in list 6.
     void openLegendaAnomalias();
@@ -125,6 +135,7 @@ private:
 
     db::Connection& m_connection;
     ReportFilter m_filter;
+    Opening m_opening; // the opening the per-opening statements are bound to
 
     db::Query m_Q_LinhaProducao;
     db::Query m_Q_Relatorio;

@@ -135,6 +135,7 @@ void PhRegisterReport::ppRelatorioBeforePrint() {
                  {QStringLiteral("quantidade"), db::FieldType::Float});
     m_FTotalGeral = 0.0;
     m_legendasPreenchidas = false;
+    m_sectionCamara.reset();
 }
 
 void PhRegisterReport::ppHeaderBand1BeforePrint() {
@@ -150,7 +151,14 @@ void PhRegisterReport::ppGroupHeaderBand1BeforePrint() {
 void PhRegisterReport::ppDetailBand1BeforePrint() {
     if (m_progress)
         m_progress(m_data.cds_Relatorio().recNo() + 1, m_data.cds_Relatorio().recordCount());
+    // A chamber's section is the run of its openings under one group of ppGroup1.
+    const PhRegisterData::Opening opening = m_data.currentOpening();
+    if (m_sectionCamara != opening.idCamara) {
+        m_section.start();
+        m_sectionCamara = opening.idCamara;
+    }
     m_data.openItensEtotal();
+    m_section.addOpening(opening, m_data.CDS_Total());
 }
 
 void PhRegisterReport::ppDetailBand5BeforePrint() {
@@ -178,7 +186,7 @@ void PhRegisterReport::ppDBText1Print() {
 
 void PhRegisterReport::ppSummaryBand2BeforePrint() {
     FillLegendas();
-    m_data.openLegenda();
+    m_section.openLegenda(m_data);
 }
 
 void PhRegisterReport::ppDBText13Print() {

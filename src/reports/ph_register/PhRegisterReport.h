@@ -5,6 +5,7 @@
 #include "platform/report/definition/Report.h"
 #include "platform/report/fill/ReportFiller.h"
 #include "platform/report/page/Document.h"
+#include "reports/ph_register/ChamberSection.h"
 #include "reports/ph_register/DataSetPipeline.h"
 #include "reports/ph_register/PhRegisterData.h"
 #include "reports/ph_register/ReportFilter.h"
@@ -14,6 +15,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 
 namespace r10::db {
 class Connection;
@@ -136,6 +138,8 @@ private:
     // Per generation.
     QLocale m_locale;
     double m_FTotalGeral = 0.0;
+    ChamberSection m_section;
+    std::optional<QVariant> m_sectionCamara; // ID_CAMARA of m_section
     bool m_legendasPreenchidas = false;
     std::map<int, std::vector<PendingRow>> m_pendingRows;
     QStringList m_eventLog;

@@ -409,18 +409,48 @@ void tst_PhReport::statementsDoNotGrowWithHalves() {
 
 void tst_PhReport::chamberWithTwoOpenings() {
     Plant p;
+    // One opening with maturation holding lot 12 (UE); one without holding lot 13 (BR), where one
+    // animal also conforms to BR.
+    const qint64 br = p.f.qualification(QStringLiteral("BR"));
+    const qint64 lotBr = p.f.lot(p.co, 13, br, Day);
     const qint64 chamber = p.f.chamber(1, QStringLiteral("Câmara A"));
-    p.animals(p.f.opening(chamber, p.line, Day), 1);
-    p.animals(p.f.opening(chamber, p.line, Day), 2);
+    p.animals(p.f.opening(chamber, p.line, Day, 1), 1);
+    const qint64 plain = p.f.opening(chamber, p.line, Day, 0);
+    p.animal(plain, 5.8, lotBr);
+    p.animal(plain, 5.8, lotBr);
+    const qint64 both = p.f.animal(lotBr, p.nextSequence++);
+    p.f.conformsTo(both, Fixture::HalfA, br);
+    p.f.conformsTo(both, Fixture::HalfB, br);
+    p.f.half(plain, both, 1, 5.7);
+    p.f.half(plain, both, 2, 5.7);
 
     const Document document = p.generate();
 
-    // Both openings print their half carcasses under one chamber header; the footer counts the last.
+    // Both openings under one chamber header; the footer counts and explains both.
     QCOMPARE(textsOf(document, QStringLiteral("ppDBText8")), QStringList{QStringLiteral("1 - Câmara A")});
-    QCOMPARE(textsOf(document, QStringLiteral("ppDBText9")).size(), 6);
-    QCOMPARE(textsOf(document, QStringLiteral("ppDBText17")), QStringList{QStringLiteral("3")});
-    QCOMPARE(textsOf(document, QStringLiteral("ppDBText4")), QStringList{QStringLiteral("4")});
-    QCOMPARE(textsOf(document, QStringLiteral("ppLblTotalGeral")), QStringList{QStringLiteral("4")});
+    QCOMPARE(textsOf(document, QStringLiteral("ppDBText9")).size(), 8);
+    QCOMPARE(textsOf(document, QStringLiteral("ppDBText17")), QStringList{QStringLiteral("4")});
+    QCOMPARE(textsOf(document, QStringLiteral("ppDBText1")),
+             (QStringList{QStringLiteral("UE"), QStringLiteral("BR")}));
+    QCOMPARE(textsOf(document, QStringLiteral("ppDBText4")),
+             (QStringList{QStringLiteral("6"), QStringLiteral("2")}));
+    QCOMPARE(textsOf(document, QStringLiteral("ppDBCalc1")), QStringList{QStringLiteral("8")});
+    QCOMPARE(textsOf(document, QStringLiteral("ppDBText13")),
+             (QStringList{QStringLiteral("UE - Habilitação UE"), QStringLiteral("BR - Habilitação BR")}));
+    QCOMPARE(textsOf(document, QStringLiteral("ppDBText14")),
+             (QStringList{QStringLiteral(">= 5,50 E <= 6,00"), QStringLiteral(">= 5,50 E <= 5,80")}));
+    // The grand totals and the general legend follow the footer.
+    QCOMPARE(textsOf(document, QStringLiteral("ppDBText32")),
+             (QStringList{QStringLiteral("UE"), QStringLiteral("BR")}));
+    QCOMPARE(textsOf(document, QStringLiteral("ppDBText31")),
+             (QStringList{QStringLiteral("6"), QStringLiteral("2")}));
+    QCOMPARE(textsOf(document, QStringLiteral("ppLblTotalGeral")), QStringList{QStringLiteral("8")});
+    QCOMPARE(textsOf(document, QStringLiteral("ppDBText34")),
+             (QStringList{QStringLiteral("BR - Habilitação BR sem Maturação"),
+                          QStringLiteral("UE - Habilitação UE com Maturação")}));
+    // Generating again, the first chamber being the last one printed, starts its section afresh.
+    QCOMPARE(r10::report::JsonExporter::toJson(p.report->generate(Plant::options())),
+             r10::report::JsonExporter::toJson(document));
 }
 
 // Pages ----------------------------------------------------------------------------------------------
