@@ -13,6 +13,7 @@
 #include "platform/report/export/PdfExporter.h"
 #include "platform/report/export/PngExporter.h"
 #include "platform/report/export/PrinterExporter.h"
+#include "reports/ph_register/PhRegisterLayout.h"
 #include "reports/ph_register/PhRegisterReport.h"
 #include "reports/ph_register/ReportFilter.h"
 
@@ -180,6 +181,9 @@ int runReport(const QStringList& arguments) {
         if (isatty(STDERR_FILENO) == 1)
             err() << QStringLiteral("\r%1 página(s) geradas.          ").arg(document.pageCount())
                   << Qt::endl;
+        // The file is still written: it records that the filter found nothing.
+        if (report.isEmpty())
+            err() << ph::PhRegisterLayout::emptyReportCaption() << Qt::endl;
 
         if (args.has(QStringLiteral("pdf")))
             report::PdfExporter::write(document, args.value(QStringLiteral("pdf")));

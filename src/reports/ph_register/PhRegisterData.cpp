@@ -140,6 +140,13 @@ bool PhRegisterData::readImprimiDataEmissao(double codigoEmpresa) {
     return query.next() && query.value(0).toInt() == 1;
 }
 
+QString PhRegisterData::readDescricaoLinha() {
+    db::Query query(m_connection, m_connection.sql(QStringLiteral("DescricaoLinha")));
+    query.bind(QStringLiteral("ID_LINHA_PRODUCAO"), m_filter.lineId);
+    query.execute();
+    return query.next() ? query.value(0).toString() : QString();
+}
+
 void PhRegisterData::writeSelectionList(int chave, const QList<qint64>& numeros) {
     QVariantList values;
     for (qint64 numero : numeros)

@@ -56,6 +56,7 @@ public:
     // pipelines define them.
     db::ClientDataSet& cds_LinhaProducao() { return m_cds_LinhaProducao; }
     db::ClientDataSet& cds_Relatorio() { return m_cds_Relatorio; }
+    const db::ClientDataSet& cds_Relatorio() const { return m_cds_Relatorio; }
     db::ClientDataSet& cds_RelatorioItem() { return m_cds_RelatorioItem; }
     db::ClientDataSet& CDS_Total() { return m_CDS_Total; }
     db::ClientDataSet& CDS_Legenda() { return m_CDS_Legenda; }
@@ -70,6 +71,9 @@ public:
     // Whether the company wants the emission date printed: its PARAMETROS.DATA_EMISSAO_RELATORIO
     // is 1. A company without a parameters row reads as 0.
     bool readImprimiDataEmissao(double codigoEmpresa);
+    // The description of the filter's production line (of the last openRelatorio); empty when
+    // there is no such line.
+    QString readDescricaoLinha();
 
     // Selection lists ------------------------------------------------------------------------
     // Each rebuilds one key whole: one delete, then one batched insert of all values (none when

@@ -460,9 +460,14 @@ Band ppSummaryBand1() {
         subreport(QStringLiteral("ppSubReport5"), mm(0, 6.085, 284.3, 5.292), ppChildReport5(), true);
     reasons.shiftRelativeTo = QStringLiteral("ppSubReport6");
     reasons.shiftGapMm = 0.793;
+    // Shown instead of the two tables when the filter found no chamber opening.
+    PrintObject nothingFound =
+        label(QStringLiteral("ppLblNenhumaMeiaCarcaca"), PhRegisterLayout::emptyReportCaption(),
+              mm(1.323, 1.058, 100.0, 3.969), font(9, Left, Bold));
+    nothingFound.visible = false;
     Band summary = band(QStringLiteral("ppSummaryBand1"), 11.906,
                         {subreport(QStringLiteral("ppSubReport6"), mm(0, 0, 284.3, 5.292), ppChildReport6()),
-                         std::move(reasons)},
+                         std::move(reasons), std::move(nothingFound)},
                         true);
     summary.newPage = true;
     return summary;

@@ -49,7 +49,9 @@ PhRegisterReport::PhRegisterReport(db::Connection& connection)
     , m_ppShape18(&m_ppRelatorio.object(QStringLiteral("ppShape18")))
     , m_ppDBText24(&m_ppRelatorio.object(QStringLiteral("ppDBText24")))
     , m_ppSubReport5(&m_ppRelatorio.object(QStringLiteral("ppSubReport5")))
-    , m_ppLblTotalGeral(&m_ppRelatorio.object(QStringLiteral("ppLblTotalGeral"))) {
+    , m_ppSubReport6(&m_ppRelatorio.object(QStringLiteral("ppSubReport6")))
+    , m_ppLblTotalGeral(&m_ppRelatorio.object(QStringLiteral("ppLblTotalGeral")))
+    , m_ppLblNenhumaMeiaCarcaca(&m_ppRelatorio.object(QStringLiteral("ppLblNenhumaMeiaCarcaca"))) {
     m_ppRelatorio.pipeline = &m_ppBDEPipeline1;
     m_ppRelatorio.childReport(QStringLiteral("ppChildReport3")).pipeline = &m_ppBDEPipeline2;
     m_ppRelatorio.childReport(QStringLiteral("ppChildReport1")).pipeline = &m_ppBDEPipeline3;
@@ -126,6 +128,14 @@ void PhRegisterReport::ppRelatorioBeforePrint() {
     m_ppLblCamara->caption = filter.listaCamaraFiltro;
     m_ppLblLote->caption = filter.listaLoteFiltro;
     m_ppLblProcedencia->caption = filter.listaProcedenciaFiltro;
+    // Without a chamber opening the heading still says what was asked, from the filter itself.
+    QHash<QString, QVariant> heading;
+    if (isEmpty()) {
+        heading = {{QStringLiteral("DESCRICAO_LINHA"), m_data.readDescricaoLinha()},
+                   {QStringLiteral("DATA_ABATE"), QDateTime(filter.slaughterDate, QTime(0, 0))},
+                   {QStringLiteral("SITUACAO_FILTRO"), ReportFilter::situationText(filter.situation)}};
+    }
+    m_ppBDEPipeline1.setValuesWhenEmpty(heading);
 
     // A key is a description of up to 88 characters and its suffix; it is kept whole, so that
     // each distinct key has one row.
@@ -208,7 +218,10 @@ void PhRegisterReport::ppSummaryBand1BeforePrint() {
     // earlier report of the session.
     FillLegendas();
     m_data.openLegendaAnomalias();
-    m_ppSubReport5->visible = !m_data.cdsLegendaAnomalias().isEmpty();
+    // A report that found nothing says so instead of printing tables of nothing.
+    m_ppLblNenhumaMeiaCarcaca->visible = isEmpty();
+    m_ppSubReport6->visible = !isEmpty();
+    m_ppSubReport5->visible = !isEmpty() && !m_data.cdsLegendaAnomalias().isEmpty();
 }
 
 void PhRegisterReport::ppTitleBand4BeforePrint() {

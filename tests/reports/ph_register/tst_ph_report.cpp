@@ -27,6 +27,7 @@ using r10::report::Document;
 using r10::report::Element;
 using r10::report::Page;
 using r10::report::TextElement;
+using r10::report::test::countOf;
 using r10::report::test::elementsOf;
 using r10::report::test::textsOf;
 using r10::test::Fixture;
@@ -139,6 +140,8 @@ private slots:
     void secondGenerationSameFigures();
     void statementsDoNotGrowWithHalves();
     void chamberWithTwoOpenings();
+    void emptyReportSaysSo_data();
+    void emptyReportSaysSo();
 
     // Pages.
     void handlerOrder();
@@ -299,7 +302,7 @@ void tst_PhReport::noReasonsHidesTheirTable() {
     QCOMPARE(empty.pageCount(), 1);
     QVERIFY(textsOf(empty, QStringLiteral("ppLabel33")).isEmpty());
     QVERIFY(textsOf(empty, QStringLiteral("ppDBText30")).isEmpty());
-    QCOMPARE(textsOf(empty, QStringLiteral("ppLblTotalGeral")), QStringList{QStringLiteral("0")});
+    QCOMPARE(textsOf(empty, QStringLiteral("ppLblNenhumaMeiaCarcaca")).size(), 1);
 }
 
 void tst_PhReport::conformeParaCell() {
@@ -451,6 +454,52 @@ void tst_PhReport::chamberWithTwoOpenings() {
     // Generating again, the first chamber being the last one printed, starts its section afresh.
     QCOMPARE(r10::report::JsonExporter::toJson(p.report->generate(Plant::options())),
              r10::report::JsonExporter::toJson(document));
+}
+
+void tst_PhReport::emptyReportSaysSo_data() {
+    QTest::addColumn<int>("situation");
+    QTest::addColumn<QString>("situationText");
+    QTest::newRow("conforme") << int(ReportFilter::Conforme) << QStringLiteral("Conforme");
+    QTest::newRow("não conforme") << int(ReportFilter::NaoConforme) << QStringLiteral("Não Conforme");
+    QTest::newRow("todas") << int(ReportFilter::Todas) << QStringLiteral("Todas");
+}
+
+void tst_PhReport::emptyReportSaysSo() {
+    QFETCH(int, situation);
+    QFETCH(QString, situationText);
+    Plant p;
+    p.animals(p.opening(1, QStringLiteral("Câmara A")), 1);
+    ReportFilter filter;
+    filter.lineId = p.line;
+    filter.slaughterDate = Day.addDays(1);
+    filter.situation = situation;
+    p.report.emplace(p.f.connection());
+    p.report->open(filter);
+    QVERIFY(p.report->isEmpty());
+
+    const Document document = p.report->generate(Plant::options());
+
+    QCOMPARE(document.pageCount(), 1);
+    const Page& page = document.pages.at(0);
+    // The heading reads the filter itself.
+    QCOMPARE(textsOf(page, QStringLiteral("ppDBText6")), QStringList{QStringLiteral("Linha Bovinos")});
+    QCOMPARE(textsOf(page, QStringLiteral("ppDBText10")), QStringList{QStringLiteral("15/12/2026")});
+    QCOMPARE(textsOf(page, QStringLiteral("ppDBText15")), QStringList{situationText});
+    QCOMPARE(textsOf(page, QStringLiteral("ppLblCamara")), QStringList{QStringLiteral("<Todas>")});
+    // One line in the body, and no tables of nothing.
+    QCOMPARE(textsOf(page, QStringLiteral("ppLblNenhumaMeiaCarcaca")),
+             QStringList{QStringLiteral("Nenhuma meia carcaça encontrada para o filtro informado.")});
+    QCOMPARE(countOf(page, QStringLiteral("ppLabel41")), 0);
+    QCOMPARE(countOf(page, QStringLiteral("ppLblTotalGeral")), 0);
+    QCOMPARE(countOf(page, QStringLiteral("ppLabel33")), 0);
+
+    // The same report object on a day with chambers prints its tables again.
+    filter.slaughterDate = Day;
+    filter.situation = ReportFilter::Todas;
+    p.report->open(filter);
+    const Document found = p.report->generate(Plant::options());
+    QVERIFY(textsOf(found, QStringLiteral("ppLblNenhumaMeiaCarcaca")).isEmpty());
+    QCOMPARE(textsOf(found, QStringLiteral("ppLblTotalGeral")), QStringList{QStringLiteral("2")});
 }
 
 // Pages ----------------------------------------------------------------------------------------------

@@ -103,6 +103,7 @@ class tst_R10phReport : public QObject {
 
 private slots:
     void pdfMatchesJsonDump();
+    void emptyReportSaysSoAndIsWritten();
     void refused_data();
     void refused();
 };
@@ -156,6 +157,21 @@ void tst_R10phReport::pdfMatchesJsonDump() {
         dumpTexts.join(QLatin1Char('\n'))
             .replace(QRegularExpression(QStringLiteral("(\\S)-\\n")), QStringLiteral("\\1"));
     QCOMPARE(sortedWords(text.out), sortedWords(dumpText));
+}
+
+void tst_R10phReport::emptyReportSaysSoAndIsWritten() {
+    Day2Chambers day;
+    const QString pdf = day.output(QStringLiteral("r.pdf"));
+    const Run run = day.report({QStringLiteral("--line"), QStringLiteral("1"), QStringLiteral("--date"),
+                                QStringLiteral("15/12/2026"), QStringLiteral("--pdf"), pdf});
+
+    const QString message = QStringLiteral("Nenhuma meia carcaça encontrada para o filtro informado.");
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    const Run text = execute(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    QCOMPARE(text.exitCode, 0);
+    QVERIFY2(text.out.contains(message), qPrintable(text.out));
+    QVERIFY(text.out.contains(QStringLiteral("15/12/2026")));
 }
 
 void tst_R10phReport::refused_data() {
