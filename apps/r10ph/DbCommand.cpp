@@ -7,7 +7,6 @@
 #include "platform/core/Error.h"
 #include "platform/core/RolePassword.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QList>
 #include <QRandomGenerator>
@@ -37,18 +36,12 @@ void refuseExisting(const QString& path, bool force) {
             QStringLiteral("O arquivo \"%1\" já existe; use --force para substituí-lo.").arg(path));
 }
 
-void removeExisting(const QString& path) {
-    if (QFileInfo::exists(path) && !QFile::remove(path))
-        throw UserError(QStringLiteral("Não foi possível substituir o arquivo \"%1\".").arg(path));
-}
-
 int init(const QStringList& arguments) {
     const CommandArguments args(arguments, {}, {QStringLiteral("force")});
     const QString path = args.positional(0, QStringLiteral("ARQUIVO"));
     args.expectPositionalCount(1);
     refuseExisting(path, args.has(QStringLiteral("force")));
-    removeExisting(path);
-    hostdb::HostDatabase::create(path);
+    hostdb::HostDatabase::build(path);
     out() << QStringLiteral("Banco de dados criado: %1").arg(path) << Qt::endl;
     return 0;
 }
@@ -92,15 +85,10 @@ int demo(const QStringList& arguments) {
     }
     refuseExisting(path, args.has(QStringLiteral("force")));
     const QString rolePassword = demoRolePassword();
-    removeExisting(path);
-    try {
-        auto database = hostdb::HostDatabase::create(path);
+    hostdb::HostDatabase::build(path, [&](hostdb::HostDatabase& database) {
         hostdb::DemoDataGenerator(options).fill(database);
         database.setRolePassword(hostdb::HostDatabase::DefaultRole, rolePassword);
-    } catch (...) {
-        QFile::remove(path);
-        throw;
-    }
+    });
     out() << QStringLiteral("Banco de demonstração criado: %1 (%2 dias a partir de %3, %4 animais por dia).")
                  .arg(path)
                  .arg(options.days)

@@ -17,8 +17,6 @@
 #include "reports/ph_register/PhRegisterReport.h"
 #include "reports/ph_register/ReportFilter.h"
 
-#include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 #include <QPrinter>
 
@@ -101,25 +99,6 @@ double companyOfLine(ph::PhRegisterData& data, qint64 line) {
     return lines.value(QStringLiteral("CODIGO_EMPRESA")).toDouble();
 }
 
-// Writes the pages as DIR/pagina-001.png ...; a failure removes the pages already written.
-void writePngPages(const report::Document& document, const QString& folder, qreal dpi) {
-    if (!QDir().mkpath(folder))
-        throw UserError(QStringLiteral("Não foi possível criar a pasta \"%1\".").arg(folder));
-    QStringList written;
-    try {
-        for (const report::Page& page : document.pages) {
-            const QString path = QDir(folder).filePath(
-                QStringLiteral("pagina-%1.png").arg(page.number, 3, 10, QLatin1Char('0')));
-            report::PngExporter::write(page, path, dpi);
-            written << path;
-        }
-    } catch (...) {
-        for (const QString& path : written)
-            QFile::remove(path);
-        throw;
-    }
-}
-
 void print(const report::Document& document, const QString& printerName) {
     QPrinter printer(QPrinter::HighResolution);
     if (!printerName.isEmpty())
@@ -188,7 +167,7 @@ int runReport(const QStringList& arguments) {
         if (args.has(QStringLiteral("pdf")))
             report::PdfExporter::write(document, args.value(QStringLiteral("pdf")));
         else if (args.has(QStringLiteral("png")))
-            writePngPages(document, args.value(QStringLiteral("png")), qreal(dpi));
+            report::PngExporter::writePages(document, args.value(QStringLiteral("png")), qreal(dpi));
         else if (args.has(QStringLiteral("json")))
             report::JsonExporter::write(document, args.value(QStringLiteral("json")));
         else

@@ -3,6 +3,7 @@
 #include "hostdb/TestDatabase.h"
 #include "platform/core/Error.h"
 #include "platform/db/Query.h"
+#include "support/SmallDisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,6 +36,9 @@ private slots:
     void userAddTakesThePasswordFromEnvironmentOrInput();
     void demoGeneratesAndKeepsTheRolePassword();
     void demoRefusesASharedRolePasswordFile();
+    void databasesAreOwnerOnly();
+    void forcedRebuildOnAFullDiskKeepsTheDatabase_data();
+    void forcedRebuildOnAFullDiskKeepsTheDatabase();
 
 private:
     Run r10ph(const QStringList& arguments, const QByteArray& input = {},
@@ -227,6 +231,56 @@ void R10phDbTest::demoRefusesASharedRolePasswordFile() {
     QVERIFY2(run.err.contains(QStringLiteral("chmod 600")), qPrintable(run.err));
     QVERIFY(!run.err.contains(QStringLiteral("segredo")));
     QVERIFY(!QFileInfo::exists(path));
+}
+
+// The file holds the users' and the role's password hashes.
+void R10phDbTest::databasesAreOwnerOnly() {
+    const QString path = TestDatabase::freshPath(QStringLiteral("r10ph-owner-only.db"));
+    const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    QCOMPARE(r10ph({QStringLiteral("db"), QStringLiteral("init"), path}).exitCode, 0);
+    QCOMPARE(QFileInfo(path).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), ownerOnly);
+    const Run demo = r10ph({QStringLiteral("db"), QStringLiteral("demo"), path, QStringLiteral("--days"),
+                            QStringLiteral("1"), QStringLiteral("--animals-per-day"), QStringLiteral("2"),
+                            QStringLiteral("--force")});
+    QCOMPARE(demo.exitCode, 0);
+    QCOMPARE(QFileInfo(path).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), ownerOnly);
+    QFile::remove(path);
+}
+
+void R10phDbTest::forcedRebuildOnAFullDiskKeepsTheDatabase_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("init") << QStringList{QStringLiteral("init")};
+    QTest::newRow("demo") << QStringList{QStringLiteral("demo"), QStringLiteral("--days"),
+                                         QStringLiteral("1"), QStringLiteral("--animals-per-day"),
+                                         QStringLiteral("5")};
+}
+
+void R10phDbTest::forcedRebuildOnAFullDiskKeepsTheDatabase() {
+    QFETCH(QStringList, arguments);
+    r10::test::SmallDisk disk(2 * 1024 * 1024);
+    if (!disk.isMounted())
+        QSKIP(qPrintable(disk.skipReason()));
+    const QString path = disk.filePath(QStringLiteral("host.db"));
+    QCOMPARE(r10ph({QStringLiteral("db"), QStringLiteral("init"), path}).exitCode, 0);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    disk.fill(8192);
+
+    const Run run = r10ph(QStringList{QStringLiteral("db")} + arguments.mid(0, 1) + QStringList{path} +
+                          arguments.mid(1) + QStringList{QStringLiteral("--force")});
+
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(QStringLiteral("Erro: Não foi possível criar o banco de dados \"%1\": não há "
+                                             "espaço livre no disco. O arquivo anterior foi mantido.")
+                                  .arg(path)),
+             qPrintable(run.err));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+    // Nothing else is left beside it: no half-built file, no journal.
+    QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{QStringLiteral(".filler"), QStringLiteral("host.db")}));
 }
 
 QTEST_GUILESS_MAIN(R10phDbTest)

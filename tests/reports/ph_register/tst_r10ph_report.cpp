@@ -2,9 +2,13 @@
 // checked with the poppler tools against the JSON dump of the same pages) and how it refuses bad
 // invocations without leaving an output file behind.
 
+#include "hostdb/HostDatabase.h"
+#include "hostdb/SqliteStatement.h"
 #include "platform/db/Connection.h"
 #include "support/Fixture.h"
+#include "support/SmallDisk.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -15,6 +19,9 @@
 #include <QTest>
 
 #include <algorithm>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 using r10::test::Fixture;
 
@@ -39,6 +46,21 @@ Run execute(const QString& program, const QStringList& arguments,
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             QString::fromUtf8(process.readAllStandardOutput()),
             QString::fromUtf8(process.readAllStandardError())};
+}
+
+// What a path is, as the system sees it: kind, inode, size and, for a regular file, its bytes.
+QString stateOf(const QString& path) {
+    struct stat status {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return QStringLiteral("missing");
+    QFile file(path);
+    const QByteArray bytes =
+        S_ISREG(status.st_mode) && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return QStringLiteral("%1 %2 %3 %4")
+        .arg(status.st_mode, 0, 8)
+        .arg(status.st_ino)
+        .arg(status.st_size)
+        .arg(QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()));
 }
 
 QStringList sortedWords(const QString& text) {
@@ -106,6 +128,14 @@ private slots:
     void emptyReportSaysSoAndIsWritten();
     void refused_data();
     void refused();
+    void outputTargetsRefused_data();
+    void outputTargetsRefused();
+    void connectionFileRefused_data();
+    void connectionFileRefused();
+    void fullDiskKeepsTheEarlierOutput_data();
+    void fullDiskKeepsTheEarlierOutput();
+    void lockedDatabaseIsInUse();
+    void phThatIsNotANumberFailsNamingTheRow();
 };
 
 void tst_R10phReport::pdfMatchesJsonDump() {
@@ -219,6 +249,203 @@ void tst_R10phReport::refused() {
 
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.contains(QStringLiteral("Erro: ") + message), qPrintable(run.err));
+    QVERIFY(!QFile::exists(out));
+}
+
+namespace {
+const QStringList DayFilter{QStringLiteral("--line"), QStringLiteral("1"), QStringLiteral("--date"),
+                            QStringLiteral("14/12/2026")};
+} // namespace
+
+void tst_R10phReport::outputTargetsRefused_data() {
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("target"); // DB, CONNECTION, or a name made in the test folder
+    QTest::addColumn<QString>("message");
+    QTest::newRow("the database in use") << "--pdf"
+                                         << "DB"
+                                         << "é o banco de dados ou o arquivo de conexão em uso";
+    QTest::newRow("a link to the database") << "--json"
+                                            << "link-to-db"
+                                            << "é o banco de dados ou o arquivo de conexão em uso";
+    QTest::newRow("the connection file") << "--json"
+                                         << "CONNECTION"
+                                         << "é o banco de dados ou o arquivo de conexão em uso";
+    QTest::newRow("a device node") << "--pdf"
+                                   << "null-device"
+                                   << "é um dispositivo";
+    QTest::newRow("a FIFO") << "--pdf"
+                            << "fifo"
+                            << "é um FIFO";
+    QTest::newRow("a folder") << "--json"
+                              << "folder"
+                              << "é uma pasta";
+    QTest::newRow("pages into a file") << "--png"
+                                       << "link-to-db"
+                                       << "não é uma pasta";
+}
+
+void tst_R10phReport::outputTargetsRefused() {
+    QFETCH(QString, option);
+    QFETCH(QString, target);
+    QFETCH(QString, message);
+    Day2Chambers day;
+    const QString database = QFileInfo(day.f.path()).absoluteFilePath();
+    QString path = day.output(target);
+    if (target == QLatin1String("DB"))
+        path = database;
+    else if (target == QLatin1String("CONNECTION"))
+        path = day.connectionFile;
+    else if (target == QLatin1String("link-to-db"))
+        QVERIFY(QFile::link(database, path));
+    else if (target == QLatin1String("fifo"))
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (target == QLatin1String("folder"))
+        QVERIFY(QDir().mkpath(path));
+    else if (::mknod(QFile::encodeName(path).constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+        QSKIP("making a device node of the test's own needs root (CI runs as root)");
+    const QString before = stateOf(path);
+    const QString databaseBefore = stateOf(database);
+
+    const Run run = day.report(DayFilter + QStringList{option, path});
+
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(QStringLiteral("Erro: ")) && run.err.contains(message), qPrintable(run.err));
+    QCOMPARE(stateOf(path), before);
+    QCOMPARE(stateOf(database), databaseBefore);
+}
+
+void tst_R10phReport::connectionFileRefused_data() {
+    QTest::addColumn<QString>("connection"); // a path, or a name made in the test folder
+    QTest::addColumn<QString>("message");
+    QTest::newRow("endless device") << "/dev/zero"
+                                    << "não é um arquivo comum";
+    QTest::newRow("FIFO without a writer") << "fifo"
+                                           << "não é um arquivo comum";
+    QTest::newRow("folder") << "folder"
+                            << "não é um arquivo comum";
+    QTest::newRow("larger than 64 KB") << "large.txt"
+                                       << "o arquivo tem mais de 64 KB";
+}
+
+void tst_R10phReport::connectionFileRefused() {
+    QFETCH(QString, connection);
+    QFETCH(QString, message);
+    Day2Chambers day;
+    QString path = connection;
+    if (!connection.startsWith(QLatin1Char('/'))) {
+        path = day.output(connection);
+        if (connection == QLatin1String("fifo")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (connection == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(path));
+        } else {
+            // A valid connection text padded past the limit with comment-like lines.
+            QFile source(day.connectionFile);
+            QVERIFY(source.open(QIODevice::ReadOnly));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(source.readAll() + QByteArray(64 * 1024, '\n'));
+        }
+    }
+    const QString out = day.output(QStringLiteral("r.pdf"));
+
+    const Run run = day.report(
+        DayFilter + QStringList{QStringLiteral("--connection"), path, QStringLiteral("--pdf"), out});
+
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(
+        run.err.contains(
+            QStringLiteral("Erro: Não foi possível ler o arquivo de conexão \"%1\": %2").arg(path, message)),
+        qPrintable(run.err));
+    QVERIFY(!QFile::exists(out));
+}
+
+void tst_R10phReport::fullDiskKeepsTheEarlierOutput_data() {
+    QTest::addColumn<QString>("format");
+    QTest::newRow("json") << QStringLiteral("json");
+    QTest::newRow("png set failing at page 2") << QStringLiteral("png");
+}
+
+void tst_R10phReport::fullDiskKeepsTheEarlierOutput() {
+    QFETCH(QString, format);
+    r10::test::SmallDisk disk(2 * 1024 * 1024);
+    if (!disk.isMounted())
+        QSKIP(qPrintable(disk.skipReason()));
+    Day2Chambers day;
+    const QString target = disk.filePath(QStringLiteral("saida"));
+    const QStringList output =
+        format == QLatin1String("png")
+            ? QStringList{QStringLiteral("--png"), target, QStringLiteral("--dpi"), QStringLiteral("10")}
+            : QStringList{QStringLiteral("--json"), target};
+    const Run earlier = day.report(DayFilter + output);
+    QVERIFY2(earlier.exitCode == 0, qPrintable(earlier.err));
+    const auto contents = [&target] {
+        QStringList states;
+        const QFileInfo info(target);
+        if (!info.isDir())
+            return QStringList{stateOf(target)};
+        for (const QString& name :
+             QDir(target).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+            states << name + QLatin1Char(' ') + stateOf(QDir(target).filePath(name));
+        return states;
+    };
+    const QStringList before = contents();
+    // JSON: one block, far less than the dump. PNG: room for the new page 1, not for page 2.
+    disk.fill(format == QLatin1String("png")
+                  ? QFileInfo(QDir(target).filePath(QStringLiteral("pagina-001.png"))).size()
+                  : 4096);
+
+    const Run run = day.report(DayFilter + output);
+
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(QStringLiteral("não há espaço livre no disco")), qPrintable(run.err));
+    QCOMPARE(contents(), before);
+    QCOMPARE(before.size(), format == QLatin1String("png") ? 3 : 1);
+}
+
+// Another process holds the database: the report says so (after a short wait) and leaves it whole.
+void tst_R10phReport::lockedDatabaseIsInUse() {
+    Day2Chambers day;
+    const QString database = QFileInfo(day.f.path()).absoluteFilePath();
+    const QString out = day.output(QStringLiteral("r.pdf"));
+    {
+        auto locker = r10::hostdb::HostDatabase::open(database);
+        r10::hostdb::executeScript(locker.handle(), QStringLiteral("BEGIN EXCLUSIVE"));
+        const Run run = day.report(DayFilter + QStringList{QStringLiteral("--pdf"), out});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(
+                     QStringLiteral("O banco de dados \"%1\" está em uso por outro processo").arg(database)),
+                 qPrintable(run.err));
+        QVERIFY2(!run.err.contains(QStringLiteral("não é um banco de dados")), qPrintable(run.err));
+        QVERIFY(!QFile::exists(out));
+    }
+    const Run run = day.report(DayFilter + QStringList{QStringLiteral("--pdf"), out});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+}
+
+// A file made before the tables were typed may hold a pH as text: the report refuses to print it
+// as a figure and names the half carcass.
+void tst_R10phReport::phThatIsNotANumberFailsNamingTheRow() {
+    Day2Chambers day;
+    {
+        auto admin = r10::hostdb::HostDatabase::open(QFileInfo(day.f.path()).absoluteFilePath());
+        r10::hostdb::executeScript(
+            admin.handle(),
+            QStringLiteral("ALTER TABLE HISTORICO_ABERTURA_CAMARA_ITEM RENAME TO TYPED_ITEM;"
+                           "CREATE TABLE HISTORICO_ABERTURA_CAMARA_ITEM AS SELECT * FROM TYPED_ITEM;"
+                           "DROP TABLE TYPED_ITEM;"
+                           "UPDATE HISTORICO_ABERTURA_CAMARA_ITEM SET VALOR_PH = '5,8' "
+                           "WHERE ID_REGISTRO_ABATE = 2 AND BANDA = 1;"));
+    }
+    const QString out = day.output(QStringLiteral("r.pdf"));
+
+    const Run run = day.report(DayFilter + QStringList{QStringLiteral("--pdf"), out});
+
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(QStringLiteral("O valor \"5,8\" do campo VALOR_PH não é um número")),
+             qPrintable(run.err));
+    QVERIFY2(run.err.contains(QStringLiteral("SEQUENCIAL=2")) && run.err.contains(QStringLiteral("BANDA=A")),
+             qPrintable(run.err));
     QVERIFY(!QFile::exists(out));
 }
 
