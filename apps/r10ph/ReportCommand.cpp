@@ -14,6 +14,7 @@
 #include "platform/report/export/PdfExporter.h"
 #include "platform/report/export/PngExporter.h"
 #include "platform/report/export/PrinterExporter.h"
+#include "reports/ph_register/PhRegisterLayout.h"
 #include "reports/ph_register/PhRegisterReport.h"
 #include "reports/ph_register/ReportFilter.h"
 
@@ -250,6 +251,9 @@ int runReport(const CommandLine& args) {
         if (isatty(STDERR_FILENO) == 1)
             err() << QStringLiteral("\r%1 página(s) geradas.          ").arg(document.pageCount())
                   << Qt::endl;
+        // The file is still written: it records that the filter found nothing.
+        if (report.isEmpty())
+            err() << ph::PhRegisterLayout::emptyReportCaption() << Qt::endl;
         write({report, document});
     }
     module.LibExit();

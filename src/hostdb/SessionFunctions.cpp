@@ -298,12 +298,20 @@ void diferencaDataHora(Context* ctx, int, Value** argv) {
     sqlite3_result_double(ctx, static_cast<double>(milliseconds) / 86400000.0);
 }
 
+// Hours in the integer part and minutes in the two decimals (26 h 39 min gives 26.39), the form the
+// report prints as "hh:mm" once the session's decimal comma becomes a colon. Seconds are dropped;
+// a negative difference keeps its sign.
 void horas(Context* ctx, int, Value** argv) {
     const QVariant days = numberOf(argv[0]);
-    if (days.isValid())
-        sqlite3_result_double(ctx, days.toDouble() * 24.0);
-    else
+    if (!days.isValid()) {
         sqlite3_result_null(ctx);
+        return;
+    }
+    const double value = days.toDouble();
+    // Whole seconds first: a difference of times read to the second is not always exact in days.
+    const qint64 minutes = std::llround(std::abs(value) * 86400.0) / 60;
+    const double hoursMinutes = double(minutes / 60) + double(minutes % 60) / 100.0;
+    sqlite3_result_double(ctx, value < 0 && minutes > 0 ? -hoursMinutes : hoursMinutes);
 }
 
 void concatenaDestino(Context* ctx, int argc, Value** argv) {

@@ -16,7 +16,7 @@ class SessionState;
 //   TO_CHAR(x [, model])                   DECODE(expr, search, result, ... [, default])
 //   NVL(a, b)    UPPER(x)    LOWER(x)      SUBSTR(x, pos [, len])  (server semantics, characters)
 //   PERMISSAO_EMPRESA(codigo) -> 1 | 0     DIFERENCA_DATA_HORA(a, b) -> a - b in days
-//   HORAS(days) -> hours                   SYSDATE() -> local 'YYYY-MM-DD HH:MM:SS'
+//   HORAS(days) -> hours.minutes (26.39)   SYSDATE() -> local 'YYYY-MM-DD HH:MM:SS'
 //   USER() -> the session's user name, upper case
 //   CONCATENA_DESTINO(id_registro_abate [, 'A'|'B'|'AB'])
 //   CONCATENA_ANOMALIAS_PONTO_CTRL(id_registro_abate, ponto, 0, 0, 'A'|'B'|'AB')

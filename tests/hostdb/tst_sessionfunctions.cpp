@@ -84,8 +84,13 @@ void SessionFunctionsTest::toChar_data() {
     const QString hours = QStringLiteral(
         "REPLACE(TO_CHAR(HORAS(DIFERENCA_DATA_HORA('2026-12-08 06:30:00', '2026-12-07 18:00:00')), "
         "'FM999900D00'), ',', ':')");
-    QTest::newRow("12.5 hours as the report shows them")
-        << true << hours << QVariant(QStringLiteral("12:50"));
+    QTest::newRow("12 h 30 min as the report shows them")
+        << true << hours << QVariant(QStringLiteral("12:30"));
+    QTest::newRow("negative hours keep their sign")
+        << true
+        << QStringLiteral("REPLACE(TO_CHAR(HORAS(DIFERENCA_DATA_HORA('2026-12-07 16:30:00', "
+                          "'2026-12-07 18:00:00')), 'FM999900D00'), ',', ':')")
+        << QVariant(QStringLiteral("-01:30"));
     QTest::newRow("two forced integer zeros")
         << true << QStringLiteral("TO_CHAR(0.5, 'FM999900D00')") << QVariant(QStringLiteral("00,50"));
     QTest::newRow("rounds the decimal value half up")
@@ -217,9 +222,18 @@ void SessionFunctionsTest::dateDifferenceInDaysAndHours_data() {
                           << QVariant(2.5);
     QTest::newRow("negative") << QStringLiteral("DIFERENCA_DATA_HORA('2026-12-07', '2026-12-08')")
                               << QVariant(-1.0);
-    QTest::newRow("hours") << QStringLiteral(
-                                  "HORAS(DIFERENCA_DATA_HORA('2026-12-08 06:30:00', '2026-12-07 18:00:00'))")
-                           << QVariant(12.5);
+    QTest::newRow("hours and minutes") << QStringLiteral("HORAS(DIFERENCA_DATA_HORA('2026-12-08 16:52:00', "
+                                                         "'2026-12-07 14:13:00'))")
+                                       << QVariant(26.39);
+    QTest::newRow("seconds dropped") << QStringLiteral("HORAS(DIFERENCA_DATA_HORA('2026-12-08 16:52:59', "
+                                                       "'2026-12-07 14:13:00'))")
+                                     << QVariant(26.39);
+    QTest::newRow("negative hours") << QStringLiteral("HORAS(DIFERENCA_DATA_HORA('2026-12-07 16:30:00', "
+                                                      "'2026-12-07 18:00:00'))")
+                                    << QVariant(-1.30);
+    QTest::newRow("under a minute") << QStringLiteral("HORAS(DIFERENCA_DATA_HORA('2026-12-07 17:59:30', "
+                                                      "'2026-12-07 18:00:00'))")
+                                    << QVariant(0.0);
     QTest::newRow("leap day") << QStringLiteral("DIFERENCA_DATA_HORA('2028-03-01', '2028-02-28 12:00:00')")
                               << QVariant(1.5);
     QTest::newRow("padded text") << QStringLiteral(

@@ -89,6 +89,10 @@ void Fixture::setEmpresa(qint64 company) {
     exec(QStringLiteral("SELECT SET_EMPRESA(:EMPRESA)"), {{QStringLiteral("EMPRESA"), company}});
 }
 
+void Fixture::demo(const hostdb::DemoOptions& options) {
+    hostdb::DemoDataGenerator(options).fill(m_admin);
+}
+
 qint64 Fixture::nextId(const QString& table) {
     return ++m_lastIds[table];
 }

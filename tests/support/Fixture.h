@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hostdb/DemoDataGenerator.h"
 #include "hostdb/HostDatabase.h"
 #include "platform/db/Connection.h"
 
@@ -60,6 +61,9 @@ public:
     const QString& path() const { return m_path; }
     // Makes another company the session's current company (SET_EMPRESA).
     void setEmpresa(qint64 company);
+    // Fills the empty database with the demo generator's rows (companies 1 and 2, their lines 1
+    // and 2, and the slaughter days of the options), as `r10ph db demo` does.
+    void demo(const hostdb::DemoOptions& options);
 
     // Companies -------------------------------------------------------------------------------
 

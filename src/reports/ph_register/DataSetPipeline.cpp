@@ -28,7 +28,15 @@ bool DataSetPipeline::isEmpty() const {
 }
 
 QVariant DataSetPipeline::value(const QString& field) const {
+    if (m_dataSet.isEmpty() && m_dataSet.fieldIndex(field) >= 0)
+        return m_valuesWhenEmpty.value(field.toUpper());
     return m_dataSet.value(field);
+}
+
+void DataSetPipeline::setValuesWhenEmpty(const QHash<QString, QVariant>& values) {
+    m_valuesWhenEmpty.clear();
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        m_valuesWhenEmpty.insert(it.key().toUpper(), it.value());
 }
 
 } // namespace r10::ph

@@ -2,6 +2,8 @@
 
 #include "platform/report/definition/DataPipeline.h"
 
+#include <QHash>
+
 namespace r10::db {
 class ClientDataSet;
 }
@@ -22,8 +24,13 @@ public:
     bool isEmpty() const override;
     QVariant value(const QString& field) const override;
 
+    // Values the pipeline reads while its table has no row (by field name, any case); a field not
+    // given reads as null, as without any.
+    void setValuesWhenEmpty(const QHash<QString, QVariant>& values);
+
 private:
     db::ClientDataSet& m_dataSet;
+    QHash<QString, QVariant> m_valuesWhenEmpty; // keys in upper case
 };
 
 } // namespace r10::ph

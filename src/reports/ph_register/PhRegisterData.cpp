@@ -140,6 +140,13 @@ bool PhRegisterData::readImprimiDataEmissao(double codigoEmpresa) {
     return query.next() && query.value(0).toInt() == 1;
 }
 
+QString PhRegisterData::readDescricaoLinha() {
+    db::Query query(m_connection, m_connection.sql(QStringLiteral("DescricaoLinha")));
+    query.bind(QStringLiteral("ID_LINHA_PRODUCAO"), m_filter.lineId);
+    query.execute();
+    return query.next() ? query.value(0).toString() : QString();
+}
+
 void PhRegisterData::writeSelectionList(int chave, const QList<qint64>& numeros) {
     QVariantList values;
     for (qint64 numero : numeros)
@@ -235,9 +242,8 @@ void PhRegisterData::bindReport(db::Query& query) {
 
 void PhRegisterData::bindOpening(db::Query& query) {
     // Named as the band logic writes them; binding ignores letter case.
-    query.bind(QStringLiteral("Id_Historico_Abertura_Camara"),
-               m_cds_Relatorio.value(QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA")));
-    query.bind(QStringLiteral("id_camara"), m_cds_Relatorio.value(QStringLiteral("ID_CAMARA")));
+    query.bind(QStringLiteral("Id_Historico_Abertura_Camara"), m_opening.idHistorico);
+    query.bind(QStringLiteral("id_camara"), m_opening.idCamara);
 }
 
 void PhRegisterData::bindOpeningFilter(db::Query& query) {
@@ -250,16 +256,28 @@ void PhRegisterData::openRelatorio(const ReportFilter& filter) {
     reopen(m_cds_Relatorio, m_Q_Relatorio, &PhRegisterData::bindReport);
 }
 
+PhRegisterData::Opening PhRegisterData::currentOpening() const {
+    return {m_cds_Relatorio.value(QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA")),
+            m_cds_Relatorio.value(QStringLiteral("ID_CAMARA"))};
+}
+
 void PhRegisterData::openItensEtotal() {
+    m_opening = currentOpening();
     reopen(m_cds_RelatorioItem, m_Q_RelatorioItem, &PhRegisterData::bindOpeningFilter);
     reopen(m_CDS_Total, m_Q_Total, &PhRegisterData::bindOpeningFilter);
 }
 
 void PhRegisterData::openLotes() {
+    m_opening = currentOpening();
     reopen(m_cds_lotes, m_Q_Lotes, &PhRegisterData::bindOpeningFilter);
 }
 
 void PhRegisterData::openLegenda() {
+    openLegenda(currentOpening());
+}
+
+void PhRegisterData::openLegenda(const Opening& opening) {
+    m_opening = opening;
     reopen(m_CDS_Legenda, m_Q_Legenda, &PhRegisterData::bindOpening);
 }
 

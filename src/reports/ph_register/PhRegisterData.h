@@ -56,6 +56,7 @@ public:
     // pipelines define them.
     db::ClientDataSet& cds_LinhaProducao() { return m_cds_LinhaProducao; }
     db::ClientDataSet& cds_Relatorio() { return m_cds_Relatorio; }
+    const db::ClientDataSet& cds_Relatorio() const { return m_cds_Relatorio; }
     db::ClientDataSet& cds_RelatorioItem() { return m_cds_RelatorioItem; }
     db::ClientDataSet& CDS_Total() { return m_CDS_Total; }
     db::ClientDataSet& CDS_Legenda() { return m_CDS_Legenda; }
@@ -70,6 +71,9 @@ public:
     // Whether the company wants the emission date printed: its PARAMETROS.DATA_EMISSAO_RELATORIO
     // is 1. A company without a parameters row reads as 0.
     bool readImprimiDataEmissao(double codigoEmpresa);
+    // The description of the filter's production line (of the last openRelatorio); empty when
+    // there is no such line.
+    QString readDescricaoLinha();
 
     // Selection lists ------------------------------------------------------------------------
     // Each rebuilds one key whole: one delete, then one batched insert of all values (none when
@@ -100,6 +104,14 @@ public:
     // The filter of the last openRelatorio.
     const ReportFilter& filter() const { return m_filter; }
 
+    // A chamber opening, as the per-opening statements are bound to it.
+    struct Opening {
+        QVariant idHistorico; // ID_HISTORICO_ABERTURA_CAMARA
+        QVariant idCamara;    // ID_CAMARA
+    };
+    // The chamber opening at the current row of cds_Relatorio.
+    Opening currentOpening() const;
+
     // For the chamber opening at the current row of cds_Relatorio:
     // cds_RelatorioItem (its half carcasses), then CDS_Total (their counts by status).
     void openItensEtotal();
@@ -108,6 +120,8 @@ public:
     // CDS_Legenda: the qualifications of its half carcasses that are in list 5, with their pH
     // ranges.
     void openLegenda();
+    // The same for another chamber opening.
+    void openLegenda(const Opening& opening);
 
     // Reopens cdsLegendaAnomalias: the disqualification reasons counted in list 6.
     void openLegendaAnomalias();
@@ -125,6 +139,7 @@ private:
 
     db::Connection& m_connection;
     ReportFilter m_filter;
+    Opening m_opening; // the opening the per-opening statements are bound to
 
     db::Query m_Q_LinhaProducao;
     db::Query m_Q_Relatorio;

@@ -93,6 +93,8 @@ PrintObject subreport(const QString& name, const QRectF& rect, Report child, boo
     return object;
 }
 
+constexpr qreal PrintableWidth = 284.3;
+
 const QString DateFormat = QStringLiteral("dd/mm/yyyy");
 const QString DateTimeFormat = QStringLiteral("dd/mm/yyyy hh:nn:ss");
 
@@ -200,12 +202,13 @@ struct TableColumn {
     qreal headerLeft, headerWidth;
     const char* heading;
     const char* headingText;
-    Qt::Alignment alignment;
+    Qt::Alignment headingAlignment;
     const char* rowBox;
     qreal rowLeft, rowWidth;
     const char* dataText;
     const char* field;
     qreal textLeft, textTop, textWidth;
+    Qt::Alignment alignment;
     const char* displayFormat;
 };
 
@@ -217,17 +220,17 @@ constexpr qreal DataHeight = 2.91;
 // Column 7 ("Conforme Para") and the two-line heading of column 8 are built apart.
 const TableColumn TableColumns[] = {
     {"ppShape17", 0, 6.879, "ppLabel35", "Lote", Right, "ppShape21", 0, 6.879, "ppDBText27", "LOTE", 0.529,
-     DataTop, 5.556, ""},
+     DataTop, 5.556, Right, ""},
     {"ppShape1", 6.615, 8.2, "ppLabel4", "Seq.", Right, "ppShape4", 6.615, 8.2, "ppDBText9", "SEQUENCIAL",
-     7.144, DataTop, 7.142, ""},
+     7.144, DataTop, 7.142, Centre, ""},
     {"ppShape26", 14.55, 8.73, "ppLabel30", "Banda", Centre, "ppShape27", 14.551, 8.73, "ppDBText23", "BANDA",
-     15.211, DataTop, 7.408, ""},
+     15.211, DataTop, 7.408, Centre, ""},
     {"ppShape24", 23.016, 15.875, "ppLabel28", "Habilitação", Centre, "ppShape25", 23.016, 15.875,
-     "ppDBText22", "PROCEDENCIA", 24.471, DataTop, 12.965, ""},
+     "ppDBText22", "PROCEDENCIA", 24.471, DataTop, 12.965, Centre, ""},
     {"ppShape16", 38.626, 19.844, "ppLabel36", "SISBOV", Centre, "ppShape20", 38.626, 19.844, "ppDBText26",
-     "NUMERO_DIA", 39.42, 0, 17.992, ""},
+     "NUMERO_DIA", 39.42, 0, 17.992, Centre, ""},
     {"ppShape15", 58.206, 8.467, "ppLabel37", "pH", Right, "ppShape19", 58.206, 8.467, "ppDBText25",
-     "VALOR_PH", 59.397, 0, 6.085, "#,0.00;-#,0.00"},
+     "VALOR_PH", 59.397, 0, 6.085, Right, "#,0.00;-#,0.00"},
 };
 
 QString utf8(const char* text) {
@@ -237,13 +240,13 @@ QString utf8(const char* text) {
 Band ppColumnHeaderBand2() {
     std::vector<PrintObject> boxes;
     std::vector<PrintObject> headings;
-    // Headings stand over their column's data text, aligned as it is.
+    // Headings stand over their column's data text.
     for (const TableColumn& column : TableColumns) {
         boxes.push_back(
             box(utf8(column.headerBox), mm(column.headerLeft, 0, column.headerWidth, HeaderHeight)));
         headings.push_back(label(utf8(column.heading), utf8(column.headingText),
                                  mm(column.textLeft, 3.704, column.textWidth, DataHeight),
-                                 font(7, column.alignment, Bold)));
+                                 font(7, column.headingAlignment, Bold)));
     }
     boxes.push_back(box(QStringLiteral("ppShape14"), mm(66.408, 0, 55.834, HeaderHeight)));
     boxes.push_back(box(QStringLiteral("ppShape2"), mm(121.973, 0, 19.579, HeaderHeight)));
@@ -258,24 +261,32 @@ Band ppColumnHeaderBand2() {
     return band(QStringLiteral("ppColumnHeaderBand2"), HeaderHeight, std::move(boxes));
 }
 
+// A cell of a half-carcass row: it grows with the row's tallest text, so that a wrapped status
+// stays on its (red) cell and no cell border strikes through a text.
+PrintObject rowCell(const QString& name, qreal left, qreal width) {
+    PrintObject cell = box(name, mm(left, 0, width, RowHeight));
+    cell.stretchWithBand = true;
+    return cell;
+}
+
 Band ppDetailBand5() {
     std::vector<PrintObject> boxes;
     std::vector<PrintObject> texts;
     for (const TableColumn& column : TableColumns) {
-        boxes.push_back(box(utf8(column.rowBox), mm(column.rowLeft, 0, column.rowWidth, RowHeight)));
+        boxes.push_back(rowCell(utf8(column.rowBox), column.rowLeft, column.rowWidth));
         texts.push_back(text(utf8(column.dataText), utf8(column.field),
                              mm(column.textLeft, column.textTop, column.textWidth, DataHeight),
                              font(7, column.alignment), utf8(column.displayFormat)));
     }
 
-    // The status text wraps and grows its region, and so the row; the cell keeps its height.
+    // The status text wraps and grows its region, and so the row and its cells.
     PrintObject status = text(QStringLiteral("ppDBText24"), QStringLiteral("STATUS"),
                               mm(67.2, DataTop, 54.239, DataHeight), font(6, Centre));
     status.wordWrap = true;
-    boxes.push_back(PrintObject::region(
-        QStringLiteral("ppRegionConformePara"), mm(66.411, 0, 55.827, 3.702),
-        {box(QStringLiteral("ppShape18"), mm(66.408, 0, 55.836, RowHeight)), std::move(status)}));
-    boxes.push_back(box(QStringLiteral("ppShape6"), mm(121.978, 0, 19.574, RowHeight)));
+    boxes.push_back(
+        PrintObject::region(QStringLiteral("ppRegionConformePara"), mm(66.411, 0, 55.827, 3.702),
+                            {rowCell(QStringLiteral("ppShape18"), 66.408, 55.836), std::move(status)}));
+    boxes.push_back(rowCell(QStringLiteral("ppShape6"), 121.978, 19.574));
     texts.push_back(text(QStringLiteral("ppDBText11"), QStringLiteral("ANOMALIAS"),
                          mm(123.031, DataTop, 17.727, 2.646), font(6, Centre)));
     for (PrintObject& item : texts)
@@ -284,8 +295,10 @@ Band ppDetailBand5() {
 }
 
 Report ppChildReport3() {
-    // Its own page setup: a 1.27 mm left margin, so that the two columns span the page.
-    Report halves = childReport(QStringLiteral("ppChildReport3"), 1.27);
+    // Its own page (A4 with a 1.27 mm left margin) sizes the two columns at 144.69 mm; the table
+    // starts at the subreport's left edge, so that its two columns span the printable width
+    // (142.748 + 141.552 = 284.3 mm) and its last column ends at the right margin.
+    Report halves = childReport(QStringLiteral("ppChildReport3"));
     halves.columns = {2, 144.69, 142.748, ColumnOrder::DownThenAcross};
     halves.columnHeader = ppColumnHeaderBand2();
     halves.detail = ppDetailBand5();
@@ -447,9 +460,14 @@ Band ppSummaryBand1() {
         subreport(QStringLiteral("ppSubReport5"), mm(0, 6.085, 284.3, 5.292), ppChildReport5(), true);
     reasons.shiftRelativeTo = QStringLiteral("ppSubReport6");
     reasons.shiftGapMm = 0.793;
+    // Shown instead of the two tables when the filter found no chamber opening.
+    PrintObject nothingFound =
+        label(QStringLiteral("ppLblNenhumaMeiaCarcaca"), PhRegisterLayout::emptyReportCaption(),
+              mm(1.323, 1.058, 100.0, 3.969), font(9, Left, Bold));
+    nothingFound.visible = false;
     Band summary = band(QStringLiteral("ppSummaryBand1"), 11.906,
                         {subreport(QStringLiteral("ppSubReport6"), mm(0, 0, 284.3, 5.292), ppChildReport6()),
-                         std::move(reasons)},
+                         std::move(reasons), std::move(nothingFound)},
                         true);
     summary.newPage = true;
     return summary;
@@ -462,13 +480,16 @@ Band ppFooterBand1() {
         PrintObject::systemVariable(QStringLiteral("ppSystemVariable1"), SystemVariableKind::PrintDate,
                                     mm(234.421, 19.315, 14.288, 3.704), font(8));
     printDate.displayFormat = DateFormat;
+    // "Página N de M" ends at the printable area's right edge whatever its digits: the box grows to
+    // the left.
+    PrintObject pageNumber = PrintObject::systemVariable(
+        QStringLiteral("ppSystemVariable2"), SystemVariableKind::PageNumberOfCount,
+        mm(PrintableWidth - 11.113, 19.315, 11.113, 3.175), font(8, Right));
+    pageNumber.autoSize = true;
     return band(QStringLiteral("ppFooterBand1"), 22.49,
                 {label(QStringLiteral("ppLabel17"), PhRegisterLayout::supplierCaption(),
                        mm(0.794, 19.315, 25.823, 3.302), font(8)),
-                 hline(QStringLiteral("ppLine6"), 0, 19.05, 284.3, 0.794), printDate,
-                 PrintObject::systemVariable(QStringLiteral("ppSystemVariable2"),
-                                             SystemVariableKind::PageNumberOfCount,
-                                             mm(268.553, 19.315, 11.113, 3.175), font(8)),
+                 hline(QStringLiteral("ppLine6"), 0, 19.05, 284.3, 0.794), printDate, pageNumber,
                  label(QStringLiteral("ppNomeUsuario"), QStringLiteral("Usuario:"),
                        mm(104.511, 19.315, 10.583, 3.175), font(8)),
                  text(QStringLiteral("ppDBText12"), QStringLiteral("USUARIO"),

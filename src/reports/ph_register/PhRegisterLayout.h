@@ -15,6 +15,10 @@ class PhRegisterLayout {
 public:
     // Caption of ppLabel17 in the page footer: who supplies the software.
     static QString supplierCaption() { return QStringLiteral("R10 - Qualidade"); }
+    // Caption of ppLblNenhumaMeiaCarcaca, the one line in the body of a report that found nothing.
+    static QString emptyReportCaption() {
+        return QStringLiteral("Nenhuma meia carcaça encontrada para o filtro informado.");
+    }
 
     static report::Report build();
 };

@@ -49,7 +49,9 @@ PhRegisterReport::PhRegisterReport(db::Connection& connection)
     , m_ppShape18(&m_ppRelatorio.object(QStringLiteral("ppShape18")))
     , m_ppDBText24(&m_ppRelatorio.object(QStringLiteral("ppDBText24")))
     , m_ppSubReport5(&m_ppRelatorio.object(QStringLiteral("ppSubReport5")))
-    , m_ppLblTotalGeral(&m_ppRelatorio.object(QStringLiteral("ppLblTotalGeral"))) {
+    , m_ppSubReport6(&m_ppRelatorio.object(QStringLiteral("ppSubReport6")))
+    , m_ppLblTotalGeral(&m_ppRelatorio.object(QStringLiteral("ppLblTotalGeral")))
+    , m_ppLblNenhumaMeiaCarcaca(&m_ppRelatorio.object(QStringLiteral("ppLblNenhumaMeiaCarcaca"))) {
     m_ppRelatorio.pipeline = &m_ppBDEPipeline1;
     m_ppRelatorio.childReport(QStringLiteral("ppChildReport3")).pipeline = &m_ppBDEPipeline2;
     m_ppRelatorio.childReport(QStringLiteral("ppChildReport1")).pipeline = &m_ppBDEPipeline3;
@@ -126,6 +128,14 @@ void PhRegisterReport::ppRelatorioBeforePrint() {
     m_ppLblCamara->caption = filter.listaCamaraFiltro;
     m_ppLblLote->caption = filter.listaLoteFiltro;
     m_ppLblProcedencia->caption = filter.listaProcedenciaFiltro;
+    // Without a chamber opening the heading still says what was asked, from the filter itself.
+    QHash<QString, QVariant> heading;
+    if (isEmpty()) {
+        heading = {{QStringLiteral("DESCRICAO_LINHA"), m_data.readDescricaoLinha()},
+                   {QStringLiteral("DATA_ABATE"), QDateTime(filter.slaughterDate, QTime(0, 0))},
+                   {QStringLiteral("SITUACAO_FILTRO"), ReportFilter::situationText(filter.situation)}};
+    }
+    m_ppBDEPipeline1.setValuesWhenEmpty(heading);
 
     // A key is a description of up to 88 characters and its suffix; it is kept whole, so that
     // each distinct key has one row.
@@ -135,6 +145,7 @@ void PhRegisterReport::ppRelatorioBeforePrint() {
                  {QStringLiteral("quantidade"), db::FieldType::Float});
     m_FTotalGeral = 0.0;
     m_legendasPreenchidas = false;
+    m_sectionCamara.reset();
 }
 
 void PhRegisterReport::ppHeaderBand1BeforePrint() {
@@ -150,7 +161,14 @@ void PhRegisterReport::ppGroupHeaderBand1BeforePrint() {
 void PhRegisterReport::ppDetailBand1BeforePrint() {
     if (m_progress)
         m_progress(m_data.cds_Relatorio().recNo() + 1, m_data.cds_Relatorio().recordCount());
+    // A chamber's section is the run of its openings under one group of ppGroup1.
+    const PhRegisterData::Opening opening = m_data.currentOpening();
+    if (m_sectionCamara != opening.idCamara) {
+        m_section.start();
+        m_sectionCamara = opening.idCamara;
+    }
     m_data.openItensEtotal();
+    m_section.addOpening(opening, m_data.CDS_Total());
 }
 
 void PhRegisterReport::ppDetailBand5BeforePrint() {
@@ -178,7 +196,7 @@ void PhRegisterReport::ppDBText1Print() {
 
 void PhRegisterReport::ppSummaryBand2BeforePrint() {
     FillLegendas();
-    m_data.openLegenda();
+    m_section.openLegenda(m_data);
 }
 
 void PhRegisterReport::ppDBText13Print() {
@@ -200,7 +218,10 @@ void PhRegisterReport::ppSummaryBand1BeforePrint() {
     // earlier report of the session.
     FillLegendas();
     m_data.openLegendaAnomalias();
-    m_ppSubReport5->visible = !m_data.cdsLegendaAnomalias().isEmpty();
+    // A report that found nothing says so instead of printing tables of nothing.
+    m_ppLblNenhumaMeiaCarcaca->visible = isEmpty();
+    m_ppSubReport6->visible = !isEmpty();
+    m_ppSubReport5->visible = !isEmpty() && !m_data.cdsLegendaAnomalias().isEmpty();
 }
 
 void PhRegisterReport::ppTitleBand4BeforePrint() {

@@ -5,6 +5,7 @@
 #include "platform/report/definition/Report.h"
 #include "platform/report/fill/ReportFiller.h"
 #include "platform/report/page/Document.h"
+#include "reports/ph_register/ChamberSection.h"
 #include "reports/ph_register/DataSetPipeline.h"
 #include "reports/ph_register/PhRegisterData.h"
 #include "reports/ph_register/ReportFilter.h"
@@ -14,6 +15,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 
 namespace r10::db {
 class Connection;
@@ -30,7 +32,13 @@ namespace r10::ph {
 //     report::Document pages = report.generate(); // preview, print or export these
 //
 // Every generation starts afresh from ppRelatorioBeforePrint (grand totals, general legend,
-// filter echo), so generating again, to print after a preview, gives the same figures. Database
+// filter echo), so generating again, to print after a preview, gives the same figures.
+//
+// A chamber's footer counts and explains every opening printed under its header (not only the
+// last one), and the grand totals add the footers up, so that the sum of the footers, the grand
+// totals and ppLblTotalGeral all equal the half carcasses printed. A filter that finds no chamber
+// opening prints its own line, date and situation in the heading and one line in the body
+// (PhRegisterLayout::emptyReportCaption()). Database
 // failures end the generation and travel as r10::DatabaseError; the handlers swallow only the
 // failures of the logo and of a single anomaly code.
 //
@@ -50,12 +58,16 @@ public:
     PhRegisterReport& operator=(const PhRegisterReport&) = delete;
 
     PhRegisterData& data() { return m_data; }
+    const PhRegisterData& data() const { return m_data; }
     report::Report& ppRelatorio() { return m_ppRelatorio; }
 
     // The report command's data steps: rebuilds selection lists 2, 4 and 3 from the filter's
     // lists, writes its flags and heading texts, and opens cds_Relatorio. The filter's line, date,
     // situation and ImprimiDataEmissao are used as they are.
     void open(ReportFilter& filter);
+
+    // Whether the last open() found no chamber opening: the report then says so in its body.
+    bool isEmpty() const { return m_data.cds_Relatorio().isEmpty(); }
 
     // Produces the pages for the cds_Relatorio of the last open(). options.locale formats the
     // numbers and dates (Brazilian Portuguese by default); options.printTime is the emission date.
@@ -128,7 +140,9 @@ private:
     report::PrintObject* m_ppShape18;
     report::PrintObject* m_ppDBText24;
     report::PrintObject* m_ppSubReport5;
+    report::PrintObject* m_ppSubReport6;
     report::PrintObject* m_ppLblTotalGeral;
+    report::PrintObject* m_ppLblNenhumaMeiaCarcaca;
 
     // The logo is read once in the life of the report object (the tag of ppImage1).
     int m_ppImage1Tag = 0;
@@ -136,6 +150,8 @@ private:
     // Per generation.
     QLocale m_locale;
     double m_FTotalGeral = 0.0;
+    ChamberSection m_section;
+    std::optional<QVariant> m_sectionCamara; // ID_CAMARA of m_section
     bool m_legendasPreenchidas = false;
     std::map<int, std::vector<PendingRow>> m_pendingRows;
     QStringList m_eventLog;

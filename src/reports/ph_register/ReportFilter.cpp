@@ -7,4 +7,16 @@ QString ReportFilter::headingText(const QStringList& entries) {
     return text.trimmed().isEmpty() ? QStringLiteral("<Todas>") : text;
 }
 
+QString ReportFilter::situationText(int situation) {
+    // As Q_Relatorio's SITUACAO_FILTRO decodes it: anything but 0 and 1 reads "Todas".
+    switch (situation) {
+    case Conforme:
+        return QStringLiteral("Conforme");
+    case NaoConforme:
+        return QStringLiteral("Não Conforme");
+    default:
+        return QStringLiteral("Todas");
+    }
+}
+
 } // namespace r10::ph

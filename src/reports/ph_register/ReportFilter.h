@@ -41,6 +41,8 @@ struct ReportFilter {
 
     // The heading text of a list: its entries joined by ", ", or "<Todas>" when there is none.
     static QString headingText(const QStringList& entries);
+    // The situation as the report heading prints it ("Conforme", "Não Conforme", "Todas").
+    static QString situationText(int situation);
 };
 
 } // namespace r10::ph

@@ -5,6 +5,7 @@
 #include "platform/report/definition/VectorPipeline.h"
 #include "platform/report/fill/ReportFiller.h"
 
+#include <QSet>
 #include <QTest>
 
 using namespace r10::report;
@@ -147,9 +148,15 @@ private:
             PrintObject::dataText(QStringLiteral("ppDBText24"), QStringLiteral("STATUS"),
                                   QRectF(67.2, 0.265, 54.239, 2.91), font(6, false, Qt::AlignHCenter));
         status.wordWrap = true;
+        // Row cells grow with the row's tallest text.
+        const auto cell = [](const QString& name, const QRectF& rect) {
+            PrintObject box = PrintObject::box(name, rect);
+            box.stretchWithBand = true;
+            return box;
+        };
         items.detail = Band(
             QStringLiteral("ppDetailBand5"), 3.704,
-            {PrintObject::box(QStringLiteral("ppShape21"), QRectF(0, 0, 6.879, 3.175)),
+            {cell(QStringLiteral("ppShape21"), QRectF(0, 0, 6.879, 3.175)),
              PrintObject::dataText(QStringLiteral("ppDBText27"), QStringLiteral("LOTE"),
                                    QRectF(0.529, 0.265, 5.556, 2.91), font(7, false, Qt::AlignRight)),
              PrintObject::dataText(QStringLiteral("ppDBText9"), QStringLiteral("SEQUENCIAL"),
@@ -157,7 +164,7 @@ private:
              ph,
              PrintObject::region(
                  QStringLiteral("ppRegionConformePara"), QRectF(66.411, 0, 55.827, 3.702),
-                 {PrintObject::box(QStringLiteral("ppShape18"), QRectF(66.408, 0, 55.836, 3.175)), status}),
+                 {cell(QStringLiteral("ppShape18"), QRectF(66.408, 0, 55.836, 3.175)), status}),
              PrintObject::dataText(QStringLiteral("ppDBText11"), QStringLiteral("ANOMALIAS"),
                                    QRectF(123.031, 0.265, 17.727, 2.646), font(6, false, Qt::AlignHCenter))},
             true);
@@ -288,9 +295,10 @@ private:
         report.summary->newPage = true;
         report.summary->beforePrint = {QStringLiteral("ppSummaryBand1BeforePrint"), [] {}};
 
-        PrintObject pages = PrintObject::systemVariable(QStringLiteral("ppSystemVariable2"),
-                                                        SystemVariableKind::PageNumberOfCount,
-                                                        QRectF(268.553, 19.315, 11.113, 3.175), font(8));
+        PrintObject pages = PrintObject::systemVariable(
+            QStringLiteral("ppSystemVariable2"), SystemVariableKind::PageNumberOfCount,
+            QRectF(284.3 - 11.113, 19.315, 11.113, 3.175), font(8, false, Qt::AlignRight));
+        pages.autoSize = true;
         report.pageFooter = Band(QStringLiteral("ppFooterBand1"), 22.49,
                                  {PrintObject::line(QStringLiteral("ppLine6"), LineOrientation::Horizontal,
                                                     QRectF(0, 19.05, 284.3, 0.794)),
@@ -345,7 +353,11 @@ private slots:
     void subreportFollowsSiblingsActualEnd_data();
     void subreportFollowsSiblingsActualEnd();
     void lotsFillAcrossThenDownAndGrowTheBand();
-    void wrappedTextGrowsRegionOnly();
+    void wrappedTextGrowsItsRow();
+    void textNeverDrawsPastItsBox_data();
+    void textNeverDrawsPastItsBox();
+    void newspaperColumnsAtPageEnd_data();
+    void newspaperColumnsAtPageEnd();
     void footerTallerThanSpaceLeftFlows();
     void bodyNeverOverlapsPageFooter_data();
     void bodyNeverOverlapsPageFooter();
@@ -354,6 +366,7 @@ private slots:
     void bandEndingAtPageBottomLeavesNoBlankPage_data();
     void bandEndingAtPageBottomLeavesNoBlankPage();
     void bandTallerThanPageRunsOn();
+    void pageNumberOfCount_data();
     void pageNumberOfCount();
     void formatsInBands();
     void eventsRunInLayoutOrder();
@@ -473,7 +486,7 @@ void tst_ReportFiller::lotsFillAcrossThenDownAndGrowTheBand() {
     QVERIFY(std::abs(headings[0]->rectMm.top() - (6.35 + kHeader + bandHeight)) < kEps);
 }
 
-void tst_ReportFiller::wrappedTextGrowsRegionOnly() {
+void tst_ReportFiller::wrappedTextGrowsItsRow() {
     ChamberReport fixture(Chambers{{1, {3}}});
     fixture.statusText = [](int item) {
         return item == 1
@@ -490,10 +503,16 @@ void tst_ReportFiller::wrappedTextGrowsRegionOnly() {
     TextMeasurer measurer;
     for (const TextLine& line : status[0]->lines)
         QVERIFY(measurer.widthMm(line.text, status[0]->style) <= 54.239 + kEps);
-    // The row boxes keep their design height; the next row starts below the grown text.
-    for (const BoxElement* box : elementsOf<BoxElement>(page, QStringLiteral("ppShape18")))
-        QVERIFY(std::abs(box->rectMm.height() - 3.175) < kEps);
+    // The cells of the wrapped row grow with its text, keeping their gap to the band's bottom; the
+    // other rows keep their design height. The next row starts below the grown text.
     const auto rows = elementsOf<BoxElement>(page, QStringLiteral("ppShape21"));
+    const auto cells = elementsOf<BoxElement>(page, QStringLiteral("ppShape18"));
+    QCOMPARE(cells.size(), size_t(3));
+    for (const auto& row : {rows, cells}) {
+        QVERIFY(std::abs(row[0]->rectMm.bottom() - status[0]->rectMm.bottom()) < kEps);
+        QVERIFY(std::abs(row[1]->rectMm.height() - 3.175) < kEps);
+        QVERIFY(std::abs(row[2]->rectMm.height() - 3.175) < kEps);
+    }
     const qreal grownRow = rows[1]->rectMm.top() - rows[0]->rectMm.top();
     QVERIFY(grownRow > 3.704 + 1.0);
     QVERIFY(std::abs(grownRow - (status[0]->rectMm.bottom() - rows[0]->rectMm.top() + 0.527)) < kEps);
@@ -630,13 +649,36 @@ void tst_ReportFiller::bandTallerThanPageRunsOn() {
     QCOMPARE(textsOf(document.pages.back(), QStringLiteral("text")).last(), QStringLiteral("seguinte"));
 }
 
+void tst_ReportFiller::pageNumberOfCount_data() {
+    QTest::addColumn<int>("chambers");
+    QTest::newRow("one digit") << 2;
+    QTest::newRow("two digits") << 10;
+}
+
 void tst_ReportFiller::pageNumberOfCount() {
-    ChamberReport fixture(Chambers{{1, {1}}, {2, {1}}});
+    QFETCH(int, chambers);
+    Chambers list;
+    for (int id = 1; id <= chambers; ++id)
+        list.push_back({id, {1}});
+    ChamberReport fixture(list);
     const Document document = fill(fixture.report);
 
-    QCOMPARE(textsOf(document, QStringLiteral("ppSystemVariable2")),
-             (QStringList{QStringLiteral("Página 1 de 3"), QStringLiteral("Página 2 de 3"),
-                          QStringLiteral("Página 3 de 3")}));
+    const int pages = chambers + 1;
+    QCOMPARE(document.pageCount(), pages);
+    QStringList expected;
+    for (int page = 1; page <= pages; ++page)
+        expected << QStringLiteral("Página %1 de %2").arg(page).arg(pages);
+    QCOMPARE(textsOf(document, QStringLiteral("ppSystemVariable2")), expected);
+    // Right-aligned and sized to its digits: it ends at the printable area's right edge.
+    TextMeasurer measurer;
+    for (const Page& page : document.pages) {
+        for (const TextElement* number : elementsOf<TextElement>(page, QStringLiteral("ppSystemVariable2"))) {
+            QVERIFY(std::abs(number->rectMm.right() - (297.0 - 6.35)) < kEps);
+            const TextLine& line = number->lines.at(0);
+            QVERIFY(std::abs(line.baselineMm.x() + measurer.widthMm(line.text, number->style) -
+                             (297.0 - 6.35)) < kEps);
+        }
+    }
 }
 
 void tst_ReportFiller::formatsInBands() {
@@ -749,6 +791,128 @@ void tst_ReportFiller::errorInHandlerEndsFill() {
     ReportFiller filler;
     QVERIFY_THROWS_EXCEPTION(r10::Error, filler.fill(fixture.report));
     QCOMPARE(filler.eventLog().last(), QStringLiteral("ppDetailBand1BeforePrint"));
+}
+
+void tst_ReportFiller::textNeverDrawsPastItsBox_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("alignment");
+    QTest::addColumn<bool>("wordWrap");
+    QTest::addColumn<bool>("autoSize");
+    QTest::addColumn<bool>("cut");
+
+    const QString longText = QStringLiteral("CONDENADO - GRAXARIA (TUBERCULOSE)");
+    QTest::newRow("fits") << QStringLiteral("UE") << int(Qt::AlignLeft) << false << false << false;
+    QTest::newRow("cut, left") << longText << int(Qt::AlignLeft) << false << false << true;
+    QTest::newRow("cut, right") << longText << int(Qt::AlignRight) << false << false << true;
+    QTest::newRow("cut, centred") << longText << int(Qt::AlignHCenter) << false << false << true;
+    QTest::newRow("cut, each line") << QStringLiteral("UE\n") + longText << int(Qt::AlignLeft) << false
+                                    << false << true;
+    QTest::newRow("wrapped, not cut") << longText << int(Qt::AlignLeft) << true << false << false;
+    QTest::newRow("auto size, not cut") << longText << int(Qt::AlignLeft) << false << true << false;
+}
+
+void tst_ReportFiller::textNeverDrawsPastItsBox() {
+    QFETCH(QString, text);
+    QFETCH(int, alignment);
+    QFETCH(bool, wordWrap);
+    QFETCH(bool, autoSize);
+    QFETCH(bool, cut);
+    VectorPipeline pipeline({QStringLiteral("STATUS")}, {{text}});
+    Report report;
+    report.pipeline = &pipeline;
+    PrintObject status =
+        PrintObject::dataText(QStringLiteral("status"), QStringLiteral("STATUS"),
+                              QRectF(1.852, 0.265, 20.0, 2.91), font(7, false, Qt::Alignment(alignment)));
+    status.wordWrap = wordWrap;
+    status.autoSize = autoSize;
+    report.detail = Band(QStringLiteral("detail"), 3.44, {status}, true);
+    const Document document = fill(report);
+
+    const auto texts = elementsOf<TextElement>(document.pages.at(0), QStringLiteral("status"));
+    QCOMPARE(texts.size(), size_t(1));
+    const TextElement& element = *texts[0];
+    TextMeasurer measurer;
+    QStringList lines;
+    for (const TextLine& line : element.lines) {
+        lines << line.text;
+        QVERIFY2(line.baselineMm.x() >= element.rectMm.left() - kEps, qPrintable(line.text));
+        QVERIFY2(line.baselineMm.x() + measurer.widthMm(line.text, element.style) <=
+                     element.rectMm.right() + kEps,
+                 qPrintable(line.text));
+    }
+    // The page model holds what is printed.
+    QCOMPARE(element.text, lines.join(QLatin1Char('\n')));
+    if (cut) {
+        QVERIFY2(element.text.endsWith(QStringLiteral("…")), qPrintable(element.text));
+        QVERIFY(text.split(QLatin1Char('\n')).last().startsWith(lines.last().chopped(1)));
+        QCOMPARE(element.rectMm.width(), 20.0);
+    } else {
+        // Whole: wrapping breaks at blanks, and inside a word wider than the box.
+        QCOMPARE(lines.join(QString()).remove(QLatin1Char(' ')), QString(text).remove(QLatin1Char(' ')));
+    }
+}
+
+void tst_ReportFiller::newspaperColumnsAtPageEnd_data() {
+    QTest::addColumn<int>("roomRows");  // rows that fit under a column heading on the first page
+    QTest::addColumn<qreal>("slackMm"); // further room, less than a row
+    QTest::addColumn<int>("items");
+    QTest::addColumn<QList<int>>("rowsPerPage");
+    QTest::newRow("rows end exactly at the page end") << 5 << 0.0 << 10 << QList<int>{10};
+    QTest::newRow("rows end one row before the page end") << 5 << 0.0 << 9 << QList<int>{9};
+    QTest::newRow("rows end one row after the page end") << 5 << 0.0 << 11 << QList<int>{10, 1};
+    QTest::newRow("no room for the first row") << 0 << 3.0 << 3 << QList<int>{0, 3};
+}
+
+// A column heading and a row of 3.704 mm under a band that leaves exactly roomRows rows (and
+// slackMm) of the first page's body: the rows go down the first column, then the second, then on.
+void tst_ReportFiller::newspaperColumnsAtPageEnd() {
+    QFETCH(int, roomRows);
+    QFETCH(qreal, slackMm);
+    QFETCH(int, items);
+    QFETCH(QList<int>, rowsPerPage);
+    constexpr qreal kHeading = 7.144;
+    constexpr qreal kRow = 3.704;
+    const qreal lead = kFooterTop - (6.35 + kHeader) - kHeading - roomRows * kRow - slackMm;
+
+    VectorPipeline openings({QStringLiteral("ID")}, {{1}});
+    VectorPipeline halves = numbered(items);
+    Report child;
+    child.name = QStringLiteral("halves");
+    child.pipeline = &halves;
+    child.columns = ColumnLayout{2, 144.69, 142.748, ColumnOrder::DownThenAcross};
+    child.columnHeader = Band(QStringLiteral("heading"), kHeading,
+                              {PrintObject::box(QStringLiteral("headingCell"), QRectF(0, 0, 10, kHeading))});
+    child.detail = Band(QStringLiteral("row"), kRow,
+                        {PrintObject::box(QStringLiteral("rowCell"), QRectF(0, 0, 10, kRow))});
+    Report report;
+    report.pipeline = &openings;
+    report.pageSetup.marginsMm = QMarginsF(6.35, 6.35, 6.35, 6.35);
+    report.pageHeader = Band(QStringLiteral("header"), kHeader, {});
+    report.pageFooter = Band(QStringLiteral("footer"), 22.49, {});
+    report.title = Band(QStringLiteral("lead"), lead,
+                        {PrintObject::box(QStringLiteral("leadBox"), QRectF(0, 0, 10, lead))});
+    report.detail = Band(
+        QStringLiteral("detail"), 0.0,
+        {PrintObject::subreport(QStringLiteral("sub"), QRectF(0, 0, 197.38, 0.0), std::move(child))}, true);
+    const Document document = fill(report);
+
+    QList<int> rows;
+    for (const Page& page : document.pages) {
+        rows << countOf(page, QStringLiteral("rowCell"));
+        QSet<qreal> rowColumns;
+        for (const BoxElement* row : elementsOf<BoxElement>(page, QStringLiteral("rowCell"))) {
+            QVERIFY2(row->rectMm.bottom() <= kFooterTop + kEps, qPrintable(QString::number(page.number)));
+            rowColumns.insert(row->rectMm.left());
+        }
+        // A heading over every column that has rows, and over no other.
+        QSet<qreal> headed;
+        for (const BoxElement* heading : elementsOf<BoxElement>(page, QStringLiteral("headingCell"))) {
+            QVERIFY(heading->rectMm.bottom() <= kFooterTop + kEps);
+            headed.insert(heading->rectMm.left());
+        }
+        QCOMPARE(headed, rowColumns);
+    }
+    QCOMPARE(rows, rowsPerPage);
 }
 
 QTEST_MAIN(tst_ReportFiller)

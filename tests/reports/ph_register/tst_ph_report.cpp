@@ -27,6 +27,7 @@ using r10::report::Document;
 using r10::report::Element;
 using r10::report::Page;
 using r10::report::TextElement;
+using r10::report::test::countOf;
 using r10::report::test::elementsOf;
 using r10::report::test::textsOf;
 using r10::test::Fixture;
@@ -139,6 +140,8 @@ private slots:
     void secondGenerationSameFigures();
     void statementsDoNotGrowWithHalves();
     void chamberWithTwoOpenings();
+    void emptyReportSaysSo_data();
+    void emptyReportSaysSo();
 
     // Pages.
     void handlerOrder();
@@ -149,7 +152,7 @@ private slots:
     void chambersNeverSharePage();
     void reasonsFollowGrandTotals();
     void lotGridGrowsHeader();
-    void wrappedStatusGrowsRegionOnly();
+    void wrappedStatusGrowsItsRow();
 };
 
 // Computations ---------------------------------------------------------------------------------------
@@ -299,7 +302,7 @@ void tst_PhReport::noReasonsHidesTheirTable() {
     QCOMPARE(empty.pageCount(), 1);
     QVERIFY(textsOf(empty, QStringLiteral("ppLabel33")).isEmpty());
     QVERIFY(textsOf(empty, QStringLiteral("ppDBText30")).isEmpty());
-    QCOMPARE(textsOf(empty, QStringLiteral("ppLblTotalGeral")), QStringList{QStringLiteral("0")});
+    QCOMPARE(textsOf(empty, QStringLiteral("ppLblNenhumaMeiaCarcaca")).size(), 1);
 }
 
 void tst_PhReport::conformeParaCell() {
@@ -409,18 +412,94 @@ void tst_PhReport::statementsDoNotGrowWithHalves() {
 
 void tst_PhReport::chamberWithTwoOpenings() {
     Plant p;
+    // One opening with maturation holding lot 12 (UE); one without holding lot 13 (BR), where one
+    // animal also conforms to BR.
+    const qint64 br = p.f.qualification(QStringLiteral("BR"));
+    const qint64 lotBr = p.f.lot(p.co, 13, br, Day);
     const qint64 chamber = p.f.chamber(1, QStringLiteral("Câmara A"));
-    p.animals(p.f.opening(chamber, p.line, Day), 1);
-    p.animals(p.f.opening(chamber, p.line, Day), 2);
+    p.animals(p.f.opening(chamber, p.line, Day, 1), 1);
+    const qint64 plain = p.f.opening(chamber, p.line, Day, 0);
+    p.animal(plain, 5.8, lotBr);
+    p.animal(plain, 5.8, lotBr);
+    const qint64 both = p.f.animal(lotBr, p.nextSequence++);
+    p.f.conformsTo(both, Fixture::HalfA, br);
+    p.f.conformsTo(both, Fixture::HalfB, br);
+    p.f.half(plain, both, 1, 5.7);
+    p.f.half(plain, both, 2, 5.7);
 
     const Document document = p.generate();
 
-    // Both openings print their half carcasses under one chamber header; the footer counts the last.
+    // Both openings under one chamber header; the footer counts and explains both.
     QCOMPARE(textsOf(document, QStringLiteral("ppDBText8")), QStringList{QStringLiteral("1 - Câmara A")});
-    QCOMPARE(textsOf(document, QStringLiteral("ppDBText9")).size(), 6);
-    QCOMPARE(textsOf(document, QStringLiteral("ppDBText17")), QStringList{QStringLiteral("3")});
-    QCOMPARE(textsOf(document, QStringLiteral("ppDBText4")), QStringList{QStringLiteral("4")});
-    QCOMPARE(textsOf(document, QStringLiteral("ppLblTotalGeral")), QStringList{QStringLiteral("4")});
+    QCOMPARE(textsOf(document, QStringLiteral("ppDBText9")).size(), 8);
+    QCOMPARE(textsOf(document, QStringLiteral("ppDBText17")), QStringList{QStringLiteral("4")});
+    QCOMPARE(textsOf(document, QStringLiteral("ppDBText1")),
+             (QStringList{QStringLiteral("UE"), QStringLiteral("BR")}));
+    QCOMPARE(textsOf(document, QStringLiteral("ppDBText4")),
+             (QStringList{QStringLiteral("6"), QStringLiteral("2")}));
+    QCOMPARE(textsOf(document, QStringLiteral("ppDBCalc1")), QStringList{QStringLiteral("8")});
+    QCOMPARE(textsOf(document, QStringLiteral("ppDBText13")),
+             (QStringList{QStringLiteral("UE - Habilitação UE"), QStringLiteral("BR - Habilitação BR")}));
+    QCOMPARE(textsOf(document, QStringLiteral("ppDBText14")),
+             (QStringList{QStringLiteral(">= 5,50 E <= 6,00"), QStringLiteral(">= 5,50 E <= 5,80")}));
+    // The grand totals and the general legend follow the footer.
+    QCOMPARE(textsOf(document, QStringLiteral("ppDBText32")),
+             (QStringList{QStringLiteral("UE"), QStringLiteral("BR")}));
+    QCOMPARE(textsOf(document, QStringLiteral("ppDBText31")),
+             (QStringList{QStringLiteral("6"), QStringLiteral("2")}));
+    QCOMPARE(textsOf(document, QStringLiteral("ppLblTotalGeral")), QStringList{QStringLiteral("8")});
+    QCOMPARE(textsOf(document, QStringLiteral("ppDBText34")),
+             (QStringList{QStringLiteral("BR - Habilitação BR sem Maturação"),
+                          QStringLiteral("UE - Habilitação UE com Maturação")}));
+    // Generating again, the first chamber being the last one printed, starts its section afresh.
+    QCOMPARE(r10::report::JsonExporter::toJson(p.report->generate(Plant::options())),
+             r10::report::JsonExporter::toJson(document));
+}
+
+void tst_PhReport::emptyReportSaysSo_data() {
+    QTest::addColumn<int>("situation");
+    QTest::addColumn<QString>("situationText");
+    QTest::newRow("conforme") << int(ReportFilter::Conforme) << QStringLiteral("Conforme");
+    QTest::newRow("não conforme") << int(ReportFilter::NaoConforme) << QStringLiteral("Não Conforme");
+    QTest::newRow("todas") << int(ReportFilter::Todas) << QStringLiteral("Todas");
+}
+
+void tst_PhReport::emptyReportSaysSo() {
+    QFETCH(int, situation);
+    QFETCH(QString, situationText);
+    Plant p;
+    p.animals(p.opening(1, QStringLiteral("Câmara A")), 1);
+    ReportFilter filter;
+    filter.lineId = p.line;
+    filter.slaughterDate = Day.addDays(1);
+    filter.situation = situation;
+    p.report.emplace(p.f.connection());
+    p.report->open(filter);
+    QVERIFY(p.report->isEmpty());
+
+    const Document document = p.report->generate(Plant::options());
+
+    QCOMPARE(document.pageCount(), 1);
+    const Page& page = document.pages.at(0);
+    // The heading reads the filter itself.
+    QCOMPARE(textsOf(page, QStringLiteral("ppDBText6")), QStringList{QStringLiteral("Linha Bovinos")});
+    QCOMPARE(textsOf(page, QStringLiteral("ppDBText10")), QStringList{QStringLiteral("15/12/2026")});
+    QCOMPARE(textsOf(page, QStringLiteral("ppDBText15")), QStringList{situationText});
+    QCOMPARE(textsOf(page, QStringLiteral("ppLblCamara")), QStringList{QStringLiteral("<Todas>")});
+    // One line in the body, and no tables of nothing.
+    QCOMPARE(textsOf(page, QStringLiteral("ppLblNenhumaMeiaCarcaca")),
+             QStringList{QStringLiteral("Nenhuma meia carcaça encontrada para o filtro informado.")});
+    QCOMPARE(countOf(page, QStringLiteral("ppLabel41")), 0);
+    QCOMPARE(countOf(page, QStringLiteral("ppLblTotalGeral")), 0);
+    QCOMPARE(countOf(page, QStringLiteral("ppLabel33")), 0);
+
+    // The same report object on a day with chambers prints its tables again.
+    filter.slaughterDate = Day;
+    filter.situation = ReportFilter::Todas;
+    p.report->open(filter);
+    const Document found = p.report->generate(Plant::options());
+    QVERIFY(textsOf(found, QStringLiteral("ppLblNenhumaMeiaCarcaca")).isEmpty());
+    QCOMPARE(textsOf(found, QStringLiteral("ppLblTotalGeral")), QStringList{QStringLiteral("2")});
 }
 
 // Pages ----------------------------------------------------------------------------------------------
@@ -464,7 +543,7 @@ void tst_PhReport::filterEcho() {
     QCOMPARE(textsOf(page, QStringLiteral("ppDBText10")), QStringList{QStringLiteral("14/12/2026")});
     QCOMPARE(textsOf(page, QStringLiteral("ppDBText2")), QStringList{QStringLiteral("14/12/2026 20:00:00")});
     QCOMPARE(textsOf(page, QStringLiteral("ppDBText3")), QStringList{QStringLiteral("15/12/2026 08:30:00")});
-    QCOMPARE(textsOf(page, QStringLiteral("ppDBText7")), QStringList{QStringLiteral("12:50")});
+    QCOMPARE(textsOf(page, QStringLiteral("ppDBText7")), QStringList{QStringLiteral("12:30")});
     QCOMPARE(textsOf(page, QStringLiteral("ppDBText12")), QStringList{QStringLiteral("TESTE")});
     QCOMPARE(textsOf(page, QStringLiteral("ppLabel17")), QStringList{QStringLiteral("R10 - Qualidade")});
     // The SIF text keeps its right edge whatever its length.
@@ -480,7 +559,8 @@ void tst_PhReport::numberFormats_data() {
     QTest::newRow("two decimals") << 5.8 << QStringLiteral("5,80");
     QTest::newRow("negative") << -5.8 << QStringLiteral("-5,80");
     QTest::newRow("half away from zero") << 6.125 << QStringLiteral("6,13");
-    QTest::newRow("thousands") << 1234.5 << QStringLiteral("1.234,50");
+    // Wider than its cell: cut at the cell's edge, and marked as cut.
+    QTest::newRow("thousands") << 1234.5 << QStringLiteral("1.2…");
 }
 
 void tst_PhReport::numberFormats() {
@@ -603,7 +683,7 @@ void tst_PhReport::lotGridGrowsHeader() {
              qRound((gridTop + 2 * 4.763) * 1000));
 }
 
-void tst_PhReport::wrappedStatusGrowsRegionOnly() {
+void tst_PhReport::wrappedStatusGrowsItsRow() {
     Plant p;
     const QString reason =
         QStringLiteral("Carcaça destinada à graxaria por contusão extensa no quarto traseiro "
@@ -619,10 +699,18 @@ void tst_PhReport::wrappedStatusGrowsRegionOnly() {
     QCOMPARE(statuses.size(), size_t(4));
     QVERIFY(statuses[0]->lines.size() >= 2);
     QVERIFY(statuses[0]->rectMm.height() > 2.91);
-    for (const BoxElement* cell : elementsOf<BoxElement>(page, QStringLiteral("ppShape18")))
-        QCOMPARE(qRound(cell->rectMm.height() * 1000), 3175);
-    for (const BoxElement* cell : elementsOf<BoxElement>(page, QStringLiteral("ppShape21")))
-        QCOMPARE(qRound(cell->rectMm.height() * 1000), 3175);
+    // Every cell of the wrapped rows ends with the status text (so a red cell holds all of its
+    // white text); the other rows keep the design height.
+    const int wrappedBottom = qRound(statuses[0]->rectMm.bottom() * 1000);
+    for (const QString& cell :
+         {QStringLiteral("ppShape21"), QStringLiteral("ppShape4"), QStringLiteral("ppShape27"),
+          QStringLiteral("ppShape25"), QStringLiteral("ppShape20"), QStringLiteral("ppShape19"),
+          QStringLiteral("ppShape18"), QStringLiteral("ppShape6")}) {
+        const auto cells = elementsOf<BoxElement>(page, cell);
+        QCOMPARE(cells.size(), size_t(4));
+        QCOMPARE(qRound(cells[0]->rectMm.bottom() * 1000), wrappedBottom);
+        QCOMPARE(qRound(cells[3]->rectMm.height() * 1000), 3175);
+    }
     // The wrapped row pushes the next one down by its grown height.
     const QList<qreal> rows = tops(page, QStringLiteral("ppShape21"));
     QCOMPARE(rows.size(), 4);

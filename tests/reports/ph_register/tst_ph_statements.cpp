@@ -210,7 +210,7 @@ void tst_PhStatements::relatorioColumns() {
     QCOMPARE(r.value(QStringLiteral("CODIGO_ENTIDADE")), QVariant(321.0));
     QCOMPARE(r.text(QStringLiteral("NOME_ENTIDADE")), QStringLiteral("José da Silva"));
     QCOMPARE(r.text(QStringLiteral("USUARIO")), Fixture::User);
-    QCOMPARE(r.text(QStringLiteral("TOTAL_HORAS")), QStringLiteral("12:50"));
+    QCOMPARE(r.text(QStringLiteral("TOTAL_HORAS")), QStringLiteral("12:30"));
     QCOMPARE(r.text(QStringLiteral("DESC_MATURACA")), QStringLiteral("MATURAÇÃO"));
     QCOMPARE(r.text(QStringLiteral("SITUACAO_FILTRO")), QStringLiteral("Todas"));
     QCOMPARE(r.text(QStringLiteral("OBSERVACAO_CHECAGEM_PH")), QStringLiteral("Medir no lombo"));
@@ -843,14 +843,18 @@ void tst_PhStatements::totalHoras_data() {
     QTest::addColumn<QDateTime>("abertura");
     QTest::addColumn<QVariant>("totalHoras");
     const QDateTime closed(Day, QTime(20, 0));
-    QTest::newRow("12.5 hours") << closed << closed.addSecs(45000) << QVariant(QStringLiteral("12:50"));
-    QTest::newRow("under one hour") << closed << closed.addSecs(1800) << QVariant(QStringLiteral("00:50"));
+    QTest::newRow("12 h 30 min") << closed << closed.addSecs(45000) << QVariant(QStringLiteral("12:30"));
+    QTest::newRow("under one hour") << closed << closed.addSecs(1800) << QVariant(QStringLiteral("00:30"));
+    QTest::newRow("26 h 39 min, seconds dropped")
+        << closed << closed.addSecs(26 * 3600 + 39 * 60 + 59) << QVariant(QStringLiteral("26:39"));
     QTest::newRow("over a hundred hours")
-        << closed << closed.addSecs(443700) << QVariant(QStringLiteral("123:25"));
+        << closed << closed.addSecs(443700) << QVariant(QStringLiteral("123:15"));
+    QTest::newRow("opened before closed")
+        << closed << closed.addSecs(-5400) << QVariant(QStringLiteral("-01:30"));
     QTest::newRow("not opened yet") << closed << QDateTime() << QVariant();
 }
 
-// Hours in the chamber with the session's decimal comma turned into a colon.
+// Hours and minutes in the chamber: the session's decimal comma turned into a colon.
 void tst_PhStatements::totalHoras() {
     QFETCH(QDateTime, fechamento);
     QFETCH(QDateTime, abertura);

@@ -124,6 +124,7 @@ private slots:
     void summaryListsWhatTheFilterTakes();
     void absentFilterValuesAreNoted_data();
     void absentFilterValuesAreNoted();
+    void emptyReportSaysSoAndIsWritten();
     void refused_data();
     void refused();
     void outputTargetsRefused_data();
@@ -267,6 +268,21 @@ void tst_R10phReport::absentFilterValuesAreNoted() {
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts), notes);
     QVERIFY(QFile::exists(json));
+}
+
+void tst_R10phReport::emptyReportSaysSoAndIsWritten() {
+    Day2Chambers day;
+    const QString pdf = day.output(QStringLiteral("r.pdf"));
+    const Run run = day.report({QStringLiteral("--line"), QStringLiteral("1"), QStringLiteral("--date"),
+                                QStringLiteral("15/12/2026"), QStringLiteral("--pdf"), pdf});
+
+    const QString message = QStringLiteral("Nenhuma meia carcaça encontrada para o filtro informado.");
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    const Run text = execute(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    QCOMPARE(text.exitCode, 0);
+    QVERIFY2(text.out.contains(message), qPrintable(text.out));
+    QVERIFY(text.out.contains(QStringLiteral("15/12/2026")));
 }
 
 void tst_R10phReport::refused_data() {

@@ -167,6 +167,7 @@ qreal BandFiller::fillText(PrintObject& object, Report& owner, const Band& band,
         // Keep the design rectangle: the text is laid out again when the number is known.
         std::get<TextElement>(part.element).rectMm = object.rectMm;
         part.pageVariable = object.variable;
+        part.pageVariableAutoSize = object.autoSize;
     }
     filled.parts.push_back(std::move(part));
     return growth;

@@ -22,6 +22,8 @@ struct StaticPart {
     qreal stretchBottomGapMm = -1.0;
     // A page-number text, resolved once the page (and, for "page N of M", the count) is known.
     std::optional<SystemVariableKind> pageVariable;
+    // That text sizes its width to the number, its aligned edge in place (the object's auto size).
+    bool pageVariableAutoSize = false;
 };
 
 // A subreport of a filled band: its child report, filled in full, placed when the band is.

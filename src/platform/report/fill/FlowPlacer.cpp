@@ -86,7 +86,8 @@ void FlowPlacer::placeAcrossPages(const FilledBand& band, qreal xMm, LayoutTarge
             if (rect.bottom() > sliceBottom + LayoutTarget::kEpsilonMm) {
                 auto* text = std::get_if<TextElement>(&part.element);
                 if (std::optional<TextElement> rest = text ? cutText(*text, sliceBottom) : std::nullopt) {
-                    later.push_back(StaticPart{Element(std::move(*rest)), -1.0, part.pageVariable});
+                    later.push_back(StaticPart{Element(std::move(*rest)), -1.0, part.pageVariable,
+                                               part.pageVariableAutoSize});
                 } else if (rect.top() > sliceTop + LayoutTarget::kEpsilonMm) {
                     later.push_back(part);
                     continue;
@@ -201,36 +202,55 @@ void FlowPlacer::placeColumns(const FilledFlow& flow, qreal originMm, LayoutTarg
             throw Error(QStringLiteral("Sub-relatório em banda de detalhe com colunas não é suportado (%1)")
                             .arg(detail.name));
     }
-    // Headings start every column (across: every column of the first row on a page).
+    // Headings start every column (across: every column of the first row on a page). A column is
+    // started only where its heading and its first row fit, so a heading never stands alone at a
+    // page's end and no row runs into the page footer.
+    const auto atPageTop = [&](qreal yMm) { return yMm <= target.topMm() + LayoutTarget::kEpsilonMm; };
     qreal columnTop = target.y();
-    if (!target.fits(headerHeight + footerHeight) && !target.atTop()) {
-        target.breakPage();
-        columnTop = target.y();
-    }
     int column = 0;
     qreal lowest = columnTop;
     if (columns.order == ColumnOrder::DownThenAcross) {
-        placeAt(flow.columnHeader, 0, columnTop);
-        qreal y = columnTop + headerHeight;
-        bool columnEmpty = true;
-        for (const FilledBand& detail : flow.details) {
-            if (!columnEmpty && !target.fitsAt(y, detail.heightMm + footerHeight)) {
+        qreal y = columnTop;
+        bool started = false;       // the current column has its heading and at least one row
+        bool noFurtherPage = false; // while a page is being set up, no page break is possible
+        const auto nextColumn = [&] {
+            if (started) {
                 placeAt(flow.columnFooter, column, y);
                 lowest = std::max(lowest, y + footerHeight);
-                if (++column == columns.count) {
-                    target.setY(lowest);
-                    target.breakPage();
-                    column = 0;
-                    columnTop = target.y();
-                    lowest = columnTop;
-                }
-                placeAt(flow.columnHeader, column, columnTop);
-                y = columnTop + headerHeight;
+            }
+            if (++column == columns.count) {
+                const int page = target.pageIndex();
+                target.setY(lowest);
+                target.breakPage();
+                noFurtherPage = target.pageIndex() == page;
+                column = 0;
+                columnTop = target.y();
+                lowest = columnTop;
+            }
+            y = columnTop;
+            started = false;
+        };
+        for (const FilledBand& detail : flow.details) {
+            // Only a row taller than a whole column is placed where it does not fit.
+            while (!target.fitsAt(y, (started ? 0.0 : headerHeight) + detail.heightMm + footerHeight) &&
+                   !(!started && (atPageTop(columnTop) || noFurtherPage)))
+                nextColumn();
+            if (!started) {
+                placeAt(flow.columnHeader, column, y);
+                y += headerHeight;
+                started = true;
             }
             placeAt(detail, column, y);
             y += detail.heightMm;
             lowest = std::max(lowest, y);
-            columnEmpty = false;
+        }
+        if (!started) { // no rows: the heading alone, where it fits
+            if (!target.fits(headerHeight + footerHeight) && !target.atTop()) {
+                target.breakPage();
+                columnTop = lowest = y = target.y();
+            }
+            placeAt(flow.columnHeader, column, y);
+            y += headerHeight;
         }
         placeAt(flow.columnFooter, column, y);
         lowest = std::max(lowest, y + footerHeight);
@@ -243,6 +263,14 @@ void FlowPlacer::placeColumns(const FilledFlow& flow, qreal originMm, LayoutTarg
             for (int c = 0; c < columns.count; ++c)
                 placeAt(flow.columnFooter, c, y);
         };
+        // The headings and the first row of cells start together.
+        qreal firstRowHeight = 0.0;
+        for (size_t i = 0; i < flow.details.size() && i < static_cast<size_t>(columns.count); ++i)
+            firstRowHeight = std::max(firstRowHeight, flow.details[i].heightMm);
+        if (!target.fits(headerHeight + firstRowHeight + footerHeight) && !target.atTop()) {
+            target.breakPage();
+            columnTop = target.y();
+        }
         headers(columnTop);
         qreal rowTop = columnTop + headerHeight;
         qreal rowHeight = 0.0;

@@ -46,7 +46,7 @@ int PageBuilder::addElement(int page, const StaticPart& part, const QPointF& off
     translateElement(elements.back(), offsetMm);
     const int index = static_cast<int>(elements.size()) - 1;
     if (part.pageVariable)
-        m_pendingNumbers.push_back({page, index, *part.pageVariable});
+        m_pendingNumbers.push_back({page, index, *part.pageVariable, part.pageVariableAutoSize});
     return index;
 }
 
@@ -70,7 +70,8 @@ Document PageBuilder::finish(const QString& title) {
             m_pages.at(static_cast<size_t>(pending.page)).elements.at(static_cast<size_t>(pending.index)));
         const TextElement laidOut =
             m_measurer.layout(BandFiller::pageText(pending.variable, pending.page + 1, count), text.style,
-                              text.rectMm, false, false);
+                              text.rectMm, false, pending.autoSize);
+        text.rectMm = laidOut.rectMm;
         text.text = laidOut.text;
         text.lines = laidOut.lines;
     }

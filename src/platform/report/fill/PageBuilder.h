@@ -42,6 +42,7 @@ private:
         int page;
         int index;
         SystemVariableKind variable;
+        bool autoSize;
     };
 
     void startPage();

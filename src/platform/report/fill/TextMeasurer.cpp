@@ -13,8 +13,9 @@ struct TextMeasurer::FontEntry {
     qreal ascentMm;
     qreal lineHeightMm;
     QHash<QString, qreal> widths;
-    // Wrapped texts by width in micrometres and text: a status text recurs on many rows.
+    // Wrapped and cut texts by width in micrometres and text: a status text recurs on many rows.
     QHash<QPair<int, QString>, QStringList> wrapped;
+    QHash<QPair<int, QString>, QString> elided;
 };
 
 TextMeasurer::TextMeasurer() = default;
@@ -90,11 +91,28 @@ QStringList TextMeasurer::breakLines(const QString& text, const TextStyle& style
     return lines;
 }
 
+QString TextMeasurer::elided(const QString& line, const TextStyle& style, qreal maxWidthMm) {
+    // Widths are given to the micrometre; a text that fits but for rounding is left whole.
+    if (widthMm(line, style) <= maxWidthMm + 0.0005)
+        return line;
+    FontEntry& font = entry(style);
+    const QPair<int, QString> key(qRound(maxWidthMm * 1000), line);
+    auto it = font.elided.constFind(key);
+    if (it == font.elided.constEnd())
+        it = font.elided.insert(
+            key, font.metrics.elidedText(line, Qt::ElideRight, maxWidthMm / ReportFont::kMmPerUnit));
+    return *it;
+}
+
 TextElement TextMeasurer::layout(const QString& text, const TextStyle& style, const QRectF& rectMm,
                                  bool wordWrap, bool autoSize) {
     TextElement element;
     element.style = style;
-    const QStringList lines = breakLines(text, style, rectMm.width(), wordWrap && !autoSize);
+    QStringList lines = breakLines(text, style, rectMm.width(), wordWrap && !autoSize);
+    if (!wordWrap && !autoSize) {
+        for (QString& line : lines)
+            line = elided(line, style, rectMm.width());
+    }
     element.text = lines.join(QLatin1Char('\n'));
     QRectF rect = rectMm;
     std::vector<qreal> widths;

@@ -31,7 +31,9 @@ public:
 
     // Places text in rectMm (mm): lines from the top, aligned by style. With wordWrap the height
     // grows to hold every line (never shrinks); with autoSize the width follows the widest line,
-    // the aligned edge (left, right or centre) staying where it was.
+    // the aligned edge (left, right or centre) staying where it was. With neither, a line wider
+    // than the rectangle is cut to its width and ends with "…", so it never draws over a neighbour;
+    // the element then holds the text as printed.
     TextElement layout(const QString& text, const TextStyle& style, const QRectF& rectMm, bool wordWrap,
                        bool autoSize);
 
@@ -48,6 +50,8 @@ public:
 
 private:
     struct FontEntry;
+    // The line cut to maxWidthMm, ending with "…"; the line itself when it fits.
+    QString elided(const QString& line, const TextStyle& style, qreal maxWidthMm);
     FontEntry& entry(const TextStyle& style);
 
     QHash<FontKey, std::shared_ptr<FontEntry>> m_fonts;

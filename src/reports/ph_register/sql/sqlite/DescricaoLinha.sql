@@ -1,0 +1,3 @@
+select descricao
+  from linha_producao
+  where id_linha_producao = :id_linha_producao
