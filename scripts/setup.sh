@@ -8,9 +8,10 @@ PACKAGES=(
   build-essential cmake pkg-config ccache
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev
   libsqlite3-dev sqlite3
+  libxlsxwriter-dev
   libgtest-dev libbenchmark-dev
   fonts-liberation2 fontconfig
-  poppler-utils
+  poppler-utils unzip
   xvfb xauth
 )
 
