@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the project needs (only those missing), then configures and
-# builds into ./build. Used by both quick-start commands and by CI.
+# builds into ./build: the targets named as arguments, or everything. Used by both quick-start
+# commands and by CI.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,10 +10,11 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev
   libsqlite3-dev sqlite3
   libxlsxwriter-dev
-  libgtest-dev libbenchmark-dev
+  qt6-translations-l10n
   fonts-liberation2 fontconfig
   poppler-utils unzip
   xvfb xauth
+  cups printer-driver-cups-pdf
 )
 
 missing=()
@@ -35,4 +37,4 @@ BUILD_DIR="${R10_BUILD_DIR:-build}"
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
 cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
-cmake --build "$BUILD_DIR" -j "$(nproc)"
+cmake --build "$BUILD_DIR" -j "$(nproc)" ${1:+--target "$@"}

@@ -9,6 +9,7 @@
 #include "lookup/TF_PesquisaGlobal7.h"
 #include "lookup/TF_PesquisaGlobal7Report.h"
 #include "platform/core/Error.h"
+#include "platform/core/QtTranslations.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/OwnerWindow.h"
 #include "reports/ph_register/TF_RMapaRegistroPHV6.h"
@@ -39,6 +40,7 @@ ModuleState::ModuleState() {
 void ModuleState::startUp() {
     if (!QCoreApplication::instance())
         m_ownApplication = std::make_unique<QApplication>(s_argc, s_argv);
+    m_qtTranslations = std::make_unique<QtTranslations>();
     m_globalLibrary = std::make_unique<data::TGlobal_Library>();
     data::Global_Library = m_globalLibrary.get();
     if (hasWidgets()) {
@@ -53,6 +55,7 @@ ModuleState::~ModuleState() {
     LibExit();
     m_ownerWindow.reset();
     integration::releaseFieldMaps();
+    m_qtTranslations.reset();
     m_ownApplication.reset();
     s_instance = nullptr;
 }

@@ -9,6 +9,10 @@
 
 class QApplication;
 
+namespace r10 {
+class QtTranslations;
+}
+
 namespace r10::data {
 class TGlobal_Library;
 }
@@ -92,6 +96,7 @@ private:
     data::TGlobal_Library& globalLibrary() const;
 
     std::unique_ptr<QApplication> m_ownApplication;
+    std::unique_ptr<QtTranslations> m_qtTranslations; // Qt's own texts in Portuguese
     std::unique_ptr<QWidget> m_ownerWindow;
     std::unique_ptr<data::TGlobal_Library> m_globalLibrary;
     std::unique_ptr<lookup::TF_PesquisaGlobal7> m_F_PesquisaGlobal7;

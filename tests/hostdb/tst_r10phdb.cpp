@@ -111,11 +111,19 @@ void R10phDbTest::refusedInvocations_data() {
                                                             QStringLiteral("ana"),
                                                             QStringLiteral("--password"),
                                                             QStringLiteral("x")}
-                                             << 1 << QStringLiteral("Opção desconhecida: --password");
+                                             << 2 << QStringLiteral("Opção desconhecida: --password");
     QTest::newRow("user without companies")
         << QStringList{db,      QStringLiteral("user"),   QStringLiteral("add"),
                        missing, QStringLiteral("--user"), QStringLiteral("ana")}
-        << 1 << QStringLiteral("Informe as empresas do usuário");
+        << 2 << QStringLiteral("Falta a opção --companies");
+    QTest::newRow("company not a number") << QStringList{db,
+                                                         QStringLiteral("user"),
+                                                         QStringLiteral("add"),
+                                                         missing,
+                                                         QStringLiteral("--user"),
+                                                         QStringLiteral("ana"),
+                                                         QStringLiteral("--companies=1,x")}
+                                          << 2 << QStringLiteral("Valor inválido para --companies: \"x\"");
     QTest::newRow("user on a missing file") << QStringList{db,
                                                            QStringLiteral("user"),
                                                            QStringLiteral("add"),
@@ -125,15 +133,61 @@ void R10phDbTest::refusedInvocations_data() {
                                                            QStringLiteral("--companies"),
                                                            QStringLiteral("1")}
                                             << 1 << QStringLiteral("Banco de dados não encontrado");
-    QTest::newRow("no days") << QStringList{db, QStringLiteral("demo"), missing, QStringLiteral("--days"),
-                                            QStringLiteral("0")}
-                             << 1 << QStringLiteral("Valor inválido para --days");
     QTest::newRow("bad start") << QStringList{db, QStringLiteral("demo"), missing, QStringLiteral("--start"),
                                               QStringLiteral("2026-13-01")}
-                               << 1 << QStringLiteral("Data inicial inválida");
+                               << 2 << QStringLiteral("Data inválida para --start: \"2026-13-01\"");
     QTest::newRow("option without value")
-        << QStringList{db, QStringLiteral("demo"), missing, QStringLiteral("--seed")} << 1
-        << QStringLiteral("A opção --seed precisa de um valor.");
+        << QStringList{db, QStringLiteral("demo"), missing, QStringLiteral("--seed")} << 2
+        << QStringLiteral("A opção --seed precisa de um valor (N).");
+    QTest::newRow("option given twice")
+        << QStringList{db,
+                       QStringLiteral("demo"),
+                       missing,
+                       QStringLiteral("--days=1"),
+                       QStringLiteral("--days"),
+                       QStringLiteral("2")}
+        << 2 << QStringLiteral("A opção --days foi informada mais de uma vez (1, 2)");
+    QTest::newRow("switch with a value")
+        << QStringList{db, QStringLiteral("demo"), missing, QStringLiteral("--force=yes")} << 2
+        << QStringLiteral("A opção --force não leva valor.");
+    QTest::newRow("missing file argument")
+        << QStringList{db, QStringLiteral("init")} << 2 << QStringLiteral("Falta o argumento ARQUIVO");
+
+    // Every number is checked against its range before anything is written: none wraps.
+    struct Range {
+        const char* name;
+        const char* option;
+        const char* value;
+    };
+    const Range ranges[] = {
+        {"no days", "--days", "0"},
+        {"days that would wrap to 1", "--days", "4294967297"},
+        {"days beyond ten years", "--days", "3661"},
+        {"animals that would wrap", "--animals-per-day", "4294967297"},
+        {"too many animals", "--animals-per-day", "100001"},
+        {"fewer chambers than the plan", "--chambers", "5"},
+        {"too many chambers", "--chambers", "201"},
+        {"negative seed", "--seed", "-1"},
+        {"seed beyond 64 bits", "--seed", "18446744073709551616"},
+        {"days as a fraction", "--days", "1.5"},
+    };
+    for (const Range& range : ranges) {
+        QTest::newRow(range.name)
+            << QStringList{db, QStringLiteral("demo"), missing, QString::fromUtf8(range.option),
+                           QString::fromUtf8(range.value)}
+            << 2
+            << QStringLiteral("Valor inválido para %1: \"%2\" (informe um número inteiro de ")
+                   .arg(QString::fromUtf8(range.option), QString::fromUtf8(range.value));
+    }
+    QTest::newRow("days past the year 9999")
+        << QStringList{db,
+                       QStringLiteral("demo"),
+                       missing,
+                       QStringLiteral("--start"),
+                       QStringLiteral("30/12/9999"),
+                       QStringLiteral("--days"),
+                       QStringLiteral("3")}
+        << 2 << QStringLiteral("Os 3 dias a partir de 30/12/9999 passariam de 31/12/9999");
 }
 
 void R10phDbTest::refusedInvocations() {

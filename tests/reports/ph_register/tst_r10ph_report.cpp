@@ -61,7 +61,9 @@ struct Day2Chambers {
         f.reason(3, QStringLiteral("Contusão"));
         qint64 sequence = 1;
         for (qint64 chamber : {1, 2}) {
-            const qint64 opening = f.opening(f.chamber(chamber, QStringLiteral("Resfriamento")), line, Day);
+            // Chamber code 101 prints as "Câmara: 1", as in the plant.
+            const qint64 opening =
+                f.opening(f.chamber(100 + chamber, QStringLiteral("Resfriamento"), chamber), line, Day);
             for (int i = 0; i < 4; ++i) {
                 const qint64 animal = f.animal(lot, sequence++);
                 f.conformsTo(animal, Fixture::HalfA, ue);
@@ -85,15 +87,19 @@ struct Day2Chambers {
 
     QString output(const QString& name) const { return folder + QLatin1Char('/') + name; }
 
-    Run report(const QStringList& arguments) const {
+    Run r10ph(const QString& command, const QStringList& arguments) const {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("R10_ROLE_PASSWORD"), Fixture::RolePassword);
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        return execute(QStringLiteral(R10PH_PATH),
-                       QStringList{QStringLiteral("report"), QStringLiteral("--connection"), connectionFile} +
-                           arguments,
+        // The day's connection file unless the arguments name another.
+        const QStringList connection = arguments.contains(QStringLiteral("--connection"))
+                                           ? QStringList()
+                                           : QStringList{QStringLiteral("--connection"), connectionFile};
+        return execute(QStringLiteral(R10PH_PATH), QStringList{command} + connection + arguments,
                        environment);
     }
+
+    Run report(const QStringList& arguments) const { return r10ph(QStringLiteral("report"), arguments); }
 };
 
 } // namespace
@@ -103,6 +109,10 @@ class tst_R10phReport : public QObject {
 
 private slots:
     void pdfMatchesJsonDump();
+    void acceptedForms();
+    void summaryListsWhatTheFilterTakes();
+    void absentFilterValuesAreNoted_data();
+    void absentFilterValuesAreNoted();
     void refused_data();
     void refused();
 };
@@ -158,51 +168,173 @@ void tst_R10phReport::pdfMatchesJsonDump() {
     QCOMPARE(sortedWords(text.out), sortedWords(dumpText));
 }
 
+void tst_R10phReport::acceptedForms() {
+    Day2Chambers day;
+    const Run typed =
+        day.report({QStringLiteral("--line"), QStringLiteral("1"), QStringLiteral("--date"),
+                    QStringLiteral("14/12/2026"), QStringLiteral("--qualification"), QStringLiteral("UE"),
+                    QStringLiteral("--json"), day.output(QStringLiteral("a.json"))});
+    QVERIFY2(typed.exitCode == 0, qPrintable(typed.err));
+    // --option=value, the ISO date and a lower-case acronym give the same pages.
+    const Run other = day.report({QStringLiteral("--line=1"), QStringLiteral("--date=2026-12-14"),
+                                  QStringLiteral("--qualification=ue"),
+                                  QStringLiteral("--json=") + day.output(QStringLiteral("b.json"))});
+    QVERIFY2(other.exitCode == 0, qPrintable(other.err));
+    QFile a(day.output(QStringLiteral("a.json")));
+    QFile b(day.output(QStringLiteral("b.json")));
+    QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    const QByteArray pages = a.readAll();
+    QCOMPARE(QJsonDocument::fromJson(pages).object().value(QStringLiteral("pages")).toArray().size(), 3);
+    QCOMPARE(b.readAll(), pages);
+}
+
+void tst_R10phReport::summaryListsWhatTheFilterTakes() {
+    Day2Chambers day;
+    const Run run =
+        day.r10ph(QStringLiteral("summary"), {QStringLiteral("--date"), QStringLiteral("14/12/2026")});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    const QString listing =
+        QStringLiteral("Linhas disponíveis para o usuário (id, descrição, empresa):\n"
+                       "  1  Linha Bovinos  (empresa 1)\n"
+                       "Dia 14/12/2026:\n"
+                       "  Linha 1  Linha Bovinos\n"
+                       "    Câmaras (código para --chamber, número impresso, descrição, aberturas):\n"
+                       "      101  Câmara 1  Resfriamento  1\n"
+                       "      102  Câmara 2  Resfriamento  1\n"
+                       "    Lotes (--lot): 12\n"
+                       "    Qualificações (--qualification): UE\n");
+    QVERIFY2(run.out.endsWith(listing), qPrintable(run.out));
+    const Run iso = day.r10ph(QStringLiteral("summary"), {QStringLiteral("--date=2026-12-14")});
+    QCOMPARE(iso.out, run.out);
+
+    const Run empty =
+        day.r10ph(QStringLiteral("summary"), {QStringLiteral("--date"), QStringLiteral("15/12/2026")});
+    QVERIFY2(empty.out.endsWith(
+                 QStringLiteral("  Linha 1  Linha Bovinos\n    nenhuma abertura de câmara neste dia\n")),
+             qPrintable(empty.out));
+}
+
+void tst_R10phReport::absentFilterValuesAreNoted_data() {
+    QTest::addColumn<QStringList>("filter");
+    QTest::addColumn<QStringList>("notes");
+    QTest::newRow("the printed chamber number instead of its code")
+        << QStringList{QStringLiteral("--chamber"), QStringLiteral("1")}
+        << QStringList{QStringLiteral(
+               "Aviso: A câmara de código 1 não tem abertura neste dia (códigos do dia: 101, 102).")};
+    QTest::newRow("a lot of another day")
+        << QStringList{QStringLiteral("--lot"), QStringLiteral("13"), QStringLiteral("--lot"),
+                       QStringLiteral("12")}
+        << QStringList{QStringLiteral("Aviso: O lote 13 não ocorre neste dia (lotes do dia: 12).")};
+    QTest::newRow("an unknown qualification")
+        << QStringList{QStringLiteral("--qualification"), QStringLiteral("hilton")}
+        << QStringList{QStringLiteral(
+               "Aviso: A qualificação HILTON não ocorre neste dia (qualificações do dia: UE).")};
+    QTest::newRow("every value present, in any case")
+        << QStringList{QStringLiteral("--chamber"),       QStringLiteral("102"),
+                       QStringLiteral("--lot"),           QStringLiteral("12"),
+                       QStringLiteral("--qualification"), QStringLiteral("Ue")}
+        << QStringList{};
+}
+
+void tst_R10phReport::absentFilterValuesAreNoted() {
+    QFETCH(QStringList, filter);
+    QFETCH(QStringList, notes);
+    Day2Chambers day;
+    const QString json = day.output(QStringLiteral("r.json"));
+    const Run run =
+        day.report(QStringList{QStringLiteral("--line"), QStringLiteral("1"), QStringLiteral("--date"),
+                               QStringLiteral("14/12/2026"), QStringLiteral("--json"), json} +
+                   filter);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts), notes);
+    QVERIFY(QFile::exists(json));
+}
+
 void tst_R10phReport::refused_data() {
     QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("message");
+    const QStringList filter{QStringLiteral("--line"), QStringLiteral("1"), QStringLiteral("--date"),
+                             QStringLiteral("14/12/2026")};
     const QStringList pdf{QStringLiteral("--pdf"), QStringLiteral("OUT")};
     QTest::newRow("impossible date") << (QStringList{QStringLiteral("--line"), QStringLiteral("1"),
                                                      QStringLiteral("--date"), QStringLiteral("31/02/2026")} +
                                          pdf)
-                                     << QStringLiteral("Data do abate inválida");
+                                     << 2 << QStringLiteral("Data inválida para --date: \"31/02/2026\"");
+    QTest::newRow("date in neither form")
+        << (QStringList{QStringLiteral("--line"), QStringLiteral("1"), QStringLiteral("--date"),
+                        QStringLiteral("14-12-2026")} +
+            pdf)
+        << 2 << QStringLiteral("Data inválida para --date: \"14-12-2026\" (use DD/MM/AAAA ou AAAA-MM-DD).");
     QTest::newRow("line not visible")
         << (QStringList{QStringLiteral("--line"), QStringLiteral("99"), QStringLiteral("--date"),
                         QStringLiteral("14/12/2026")} +
             pdf)
-        << QStringLiteral("Linha de produção 99 não encontrada");
-    QTest::newRow("lot not a number")
-        << (QStringList{QStringLiteral("--line"), QStringLiteral("1"), QStringLiteral("--date"),
-                        QStringLiteral("14/12/2026"), QStringLiteral("--lot"), QStringLiteral("12a")} +
+        << 1 << QStringLiteral("Linha de produção 99 não encontrada");
+    QTest::newRow("line given twice")
+        << (QStringList{QStringLiteral("--line"), QStringLiteral("1"), QStringLiteral("--line=2"),
+                        QStringLiteral("--date"), QStringLiteral("14/12/2026")} +
             pdf)
+        << 2 << QStringLiteral("A opção --line foi informada mais de uma vez (1, 2); informe-a uma vez só.");
+    QTest::newRow("lot not a number")
+        << (filter + QStringList{QStringLiteral("--lot"), QStringLiteral("12a")} + pdf) << 2
         << QStringLiteral("Valor inválido para --lot");
     QTest::newRow("unknown situation")
-        << (QStringList{QStringLiteral("--line"), QStringLiteral("1"), QStringLiteral("--date"),
-                        QStringLiteral("14/12/2026"), QStringLiteral("--situation"), QStringLiteral("boa")} +
-            pdf)
+        << (filter + QStringList{QStringLiteral("--situation"), QStringLiteral("boa")} + pdf) << 2
         << QStringLiteral("Situação inválida");
     QTest::newRow("unreadable connection file")
-        << (QStringList{QStringLiteral("--connection"), QStringLiteral("/nonexistent/connection.txt"),
-                        QStringLiteral("--line"), QStringLiteral("1"), QStringLiteral("--date"),
-                        QStringLiteral("14/12/2026")} +
-            pdf)
-        << QStringLiteral("Não foi possível ler o arquivo de conexão");
-    QTest::newRow("no output") << QStringList{QStringLiteral("--line"), QStringLiteral("1"),
-                                              QStringLiteral("--date"), QStringLiteral("14/12/2026")}
-                               << QStringLiteral("Informe uma saída");
+        << (QStringList{QStringLiteral("--connection"), QStringLiteral("/nonexistent/connection.txt")} +
+            filter + pdf)
+        << 1 << QStringLiteral("Não foi possível ler o arquivo de conexão");
+    QTest::newRow("wrong password: the driver's text after a Portuguese sentence")
+        << (QStringList{QStringLiteral("--connection"), QStringLiteral("WRONG")} + filter + pdf) << 1
+        << QStringLiteral("Falha no banco de dados: ORA-01017");
+    QTest::newRow("no output") << filter << 2
+                               << QStringLiteral("Informe uma saída: --pdf, --png, --json, --print.");
+    QTest::newRow("two outputs")
+        << (filter + pdf + QStringList{QStringLiteral("--json"), QStringLiteral("x.json")}) << 2
+        << QStringLiteral("As opções --pdf e --json não podem ser usadas juntas; escolha uma.");
+    QTest::newRow("option of another output")
+        << (filter + pdf + QStringList{QStringLiteral("--dpi"), QStringLiteral("300")}) << 2
+        << QStringLiteral("A opção --dpi vale só com --png.");
+    QTest::newRow("resolution out of range")
+        << (filter + QStringList{QStringLiteral("--png"), QStringLiteral("OUT"), QStringLiteral("--dpi"),
+                                 QStringLiteral("100000")})
+        << 2
+        << QStringLiteral("Valor inválido para --dpi: \"100000\" (informe um número inteiro de 10 a 1200).");
+    QTest::newRow("printer after --print, as before")
+        << (filter + QStringList{QStringLiteral("--print"), QStringLiteral("NAOEXISTE")}) << 2
+        << QStringLiteral("Argumento inesperado: \"NAOEXISTE\".");
+    QTest::newRow("pages backwards")
+        << (filter + QStringList{QStringLiteral("--print"), QStringLiteral("--pages"), QStringLiteral("3-1")})
+        << 2
+        << QStringLiteral("Valor inválido para --pages: \"1\" (informe um número inteiro de 3 a 99999).");
+    QTest::newRow("no copies") << (filter +
+                                   QStringList{QStringLiteral("--print"), QStringLiteral("--copies=0")})
+                               << 2 << QStringLiteral("Valor inválido para --copies");
 }
 
 void tst_R10phReport::refused() {
     QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
     QFETCH(QString, message);
     Day2Chambers day;
     const QString out = day.output(QStringLiteral("r.pdf"));
     arguments.replaceInStrings(QRegularExpression(QStringLiteral("^OUT$")), out);
+    // A connection text whose password the database refuses.
+    const QString wrong = day.output(QStringLiteral("wrong.txt"));
+    QFile file(wrong);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("SERVER NAME=sqlite:%1\nUSER NAME=%2\nPASSWORD=errada\nDEFAULT COMPANY=1\n")
+                   .arg(QFileInfo(day.f.path()).absoluteFilePath(), Fixture::User)
+                   .toUtf8());
+    file.close();
+    arguments.replaceInStrings(QRegularExpression(QStringLiteral("^WRONG$")), wrong);
 
     const Run run = day.report(arguments);
 
-    QCOMPARE(run.exitCode, 1);
-    QVERIFY2(run.err.contains(QStringLiteral("Erro: ") + message), qPrintable(run.err));
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2(run.err.startsWith(QStringLiteral("Erro: ") + message), qPrintable(run.err));
     QVERIFY(!QFile::exists(out));
 }
 
