@@ -2,35 +2,23 @@
 // (dpkg-deb --contents), what r10 depends on (dpkg-deb -f), and the library inside r10: its SONAME,
 // stripped, with a link to its debug information.
 
+#include "support/ProgramRun.h"
+
 #include <QDir>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Run run(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(600000))
-        return {};
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
+using Run = r10::test::ProgramRun;
+using r10::test::runProgram;
 
 // The paths of dpkg-deb --contents, without the leading "." ("/usr/bin/r10ph", symbolic links as
 // "/usr/lib/libr10.so.0 -> libr10.so.0.1").
 QStringList contents(const QString& deb) {
     QStringList paths;
-    const Run listing = run(QStringLiteral("dpkg-deb"), {QStringLiteral("--contents"), deb});
+    const Run listing = runProgram(QStringLiteral("dpkg-deb"), {QStringLiteral("--contents"), deb});
     for (const QString& line : listing.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         const qsizetype at = line.indexOf(QStringLiteral(" ./"));
         if (at >= 0 && !line.endsWith(QLatin1Char('/')))
@@ -59,9 +47,10 @@ private:
 
 void tst_Package::initTestCase() {
     QVERIFY(m_folder.isValid());
-    const Run cpack = run(QStringLiteral(R10_CPACK),
-                          {QStringLiteral("--config"), QStringLiteral(R10_CPACK_CONFIG), QStringLiteral("-G"),
-                           QStringLiteral("DEB"), QStringLiteral("-B"), m_folder.path()});
+    const Run cpack =
+        runProgram(QStringLiteral(R10_CPACK),
+                   {QStringLiteral("--config"), QStringLiteral(R10_CPACK_CONFIG), QStringLiteral("-G"),
+                    QStringLiteral("DEB"), QStringLiteral("-B"), m_folder.path()});
     QVERIFY2(cpack.exitCode == 0, qPrintable(cpack.out + cpack.err));
     const QDir folder(m_folder.path());
     const QStringList runtime = folder.entryList({QStringLiteral("r10_*.deb")});
@@ -85,13 +74,13 @@ void tst_Package::runtimePackage() {
     QVERIFY(paths.filter(QStringLiteral(".debug")).isEmpty());
 
     const Run control =
-        run(QStringLiteral("dpkg-deb"),
-            {QStringLiteral("-f"), m_runtime, QStringLiteral("Package"), QStringLiteral("Depends")});
+        runProgram(QStringLiteral("dpkg-deb"),
+                   {QStringLiteral("-f"), m_runtime, QStringLiteral("Package"), QStringLiteral("Depends")});
     QVERIFY(control.out.contains(QStringLiteral("Package: r10\n")));
     // From the binaries (dpkg-shlibdeps) and the plugins, fonts and driver named in the package.
     for (const QString& dependency :
          {QStringLiteral("libc6"), QStringLiteral("libqt6widgets6"), QStringLiteral("libqt6printsupport6"),
-          QStringLiteral("libqt6sql6"), QStringLiteral("libsqlite3-0"),
+          QStringLiteral("libqt6sql6"), QStringLiteral("libxlsxwriter4"), QStringLiteral("libsqlite3-0"),
           QStringLiteral("libqt6sql6-sqlite"), QStringLiteral("qt6-qpa-plugins"),
           QStringLiteral("fonts-liberation2")})
         QVERIFY2(control.out.contains(QRegularExpression(QStringLiteral("[ ,]%1[ ,(\\n]").arg(dependency))),
@@ -106,23 +95,23 @@ void tst_Package::debugPackage() {
         QVERIFY2(paths.contains(expected),
                  qPrintable(expected + QStringLiteral(" not in:\n") + paths.join(QLatin1Char('\n'))));
     const Run control =
-        run(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), m_debug, QStringLiteral("Depends")});
+        runProgram(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), m_debug, QStringLiteral("Depends")});
     QVERIFY2(control.out.contains(QStringLiteral("r10 (= 0.1)")), qPrintable(control.out));
 }
 
 void tst_Package::libraryIsStrippedWithItsSoname() {
     const QString root = m_folder.filePath(QStringLiteral("root"));
-    QCOMPARE(run(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), m_runtime, root}).exitCode, 0);
+    QCOMPARE(runProgram(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), m_runtime, root}).exitCode, 0);
     const QString library = root + QStringLiteral("/usr/lib/libr10.so.0.1");
-    const Run dynamic = run(QStringLiteral("readelf"), {QStringLiteral("-d"), library});
+    const Run dynamic = runProgram(QStringLiteral("readelf"), {QStringLiteral("-d"), library});
     QVERIFY2(dynamic.out.contains(QStringLiteral("Library soname: [libr10.so.0]")), qPrintable(dynamic.out));
     const Run sections =
-        run(QStringLiteral("readelf"), {QStringLiteral("-S"), QStringLiteral("-W"), library});
+        runProgram(QStringLiteral("readelf"), {QStringLiteral("-S"), QStringLiteral("-W"), library});
     QVERIFY(sections.out.contains(QStringLiteral(".gnu_debuglink")));
     QVERIFY2(!sections.out.contains(QStringLiteral(".debug_info")), qPrintable(sections.out));
     // Only the four exports stay visible.
     const Run symbols =
-        run(QStringLiteral("nm"), {QStringLiteral("-D"), QStringLiteral("--defined-only"), library});
+        runProgram(QStringLiteral("nm"), {QStringLiteral("-D"), QStringLiteral("--defined-only"), library});
     QVERIFY(symbols.out.contains(QStringLiteral(" T DBSyncXE")));
 }
 

@@ -5,8 +5,8 @@
 
 #include "platform/core/Version.h"
 #include "platform/report/export/PdfExporter.h"
+#include "support/ProgramRun.h"
 
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
 #include <QXmlStreamReader>
@@ -16,20 +16,8 @@ using namespace r10::report::test;
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Run run(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished())
-        return {};
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
+using Run = r10::test::ProgramRun;
+using r10::test::runProgram;
 
 // "Key:   value" of pdfinfo's listing; empty when the key is absent.
 QString infoValue(const QString& info, const QString& key) {
@@ -114,7 +102,7 @@ void tst_PdfMetadata::propertiesInInfoAndXmp() {
     PdfExporter::write(twoPages(), path, metadata);
 
     // The appended update leaves a file poppler reads without a complaint.
-    const Run info = run(QStringLiteral("pdfinfo"), {QStringLiteral("-isodates"), path});
+    const Run info = runProgram(QStringLiteral("pdfinfo"), {QStringLiteral("-isodates"), path});
     QCOMPARE(info.exitCode, 0);
     QVERIFY2(info.err.isEmpty(), qPrintable(info.err));
     const QString expectedTitle = title.isEmpty() ? QStringLiteral("Report") : title;
@@ -125,11 +113,11 @@ void tst_PdfMetadata::propertiesInInfoAndXmp() {
     // pdfinfo leaves out the offset's minutes when they are zero.
     QCOMPARE(infoValue(info.out, QStringLiteral("CreationDate")), QStringLiteral("2026-12-15T07:30:05-03"));
     QCOMPARE(infoValue(info.out, QStringLiteral("Pages")), QStringLiteral("2"));
-    const QString text = run(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}).out;
+    const QString text = runProgram(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}).out;
     QVERIFY2(text.contains(QStringLiteral("Página 1")) && text.contains(QStringLiteral("Página 2")),
              qPrintable(text));
 
-    const Run meta = run(QStringLiteral("pdfinfo"), {QStringLiteral("-meta"), path});
+    const Run meta = runProgram(QStringLiteral("pdfinfo"), {QStringLiteral("-meta"), path});
     QCOMPARE(meta.exitCode, 0);
     QCOMPARE(xmpText(meta.out, QStringLiteral("dc:title")), expectedTitle);
     QCOMPARE(xmpText(meta.out, QStringLiteral("dc:creator")), author);
