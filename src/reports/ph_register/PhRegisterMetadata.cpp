@@ -30,8 +30,8 @@ report::PdfMetadata PhRegisterMetadata::of(const ReportFilter& filter, const QSt
     report::PdfMetadata metadata;
     metadata.title = title(lineDescription, filter.slaughterDate);
     metadata.author = user;
-    metadata.subject = QStringLiteral("pH das meias carcaças nas câmaras de resfriamento e habilitações "
-                                      "para que cada meia carcaça está conforme. Situação: %1; câmaras: %2; "
+    metadata.subject = QStringLiteral("pH das meias carcaças nas câmaras de resfriamento e as habilitações "
+                                      "para as quais cada uma está conforme. Situação: %1; câmaras: %2; "
                                       "lotes: %3; habilitações: %4.")
                            .arg(situationName(filter.situation), filter.listaCamaraFiltro,
                                 filter.listaLoteFiltro, filter.listaProcedenciaFiltro);
