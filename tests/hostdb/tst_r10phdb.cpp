@@ -34,6 +34,7 @@ private slots:
     void userAddTakesThePasswordFromEnvironmentOrInput_data();
     void userAddTakesThePasswordFromEnvironmentOrInput();
     void demoGeneratesAndKeepsTheRolePassword();
+    void demoMayEndOnTheLastFourDigitDay();
     void demoRefusesASharedRolePasswordFile();
 
 private:
@@ -264,6 +265,17 @@ void R10phDbTest::demoGeneratesAndKeepsTheRolePassword() {
                  .exitCode,
              0);
     login(path, QStringLiteral("ana"), QString::fromUtf8(user), rolePassword);
+}
+
+void R10phDbTest::demoMayEndOnTheLastFourDigitDay() {
+    const QString path = TestDatabase::freshPath(QStringLiteral("r10ph-demo-9999.db"));
+    const Run run =
+        r10ph({QStringLiteral("db"), QStringLiteral("demo"), path, QStringLiteral("--start=31/12/9999"),
+               QStringLiteral("--days=1"), QStringLiteral("--animals-per-day=4")},
+              {}, {{QStringLiteral("R10_ROLE_PASSWORD"), TestDatabase::RolePassword}});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QVERIFY2(run.out.contains(QStringLiteral("(1 dias a partir de 31/12/9999, 4 animais por dia)")),
+             qPrintable(run.out));
 }
 
 void R10phDbTest::demoRefusesASharedRolePasswordFile() {

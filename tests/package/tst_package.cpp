@@ -2,7 +2,7 @@
 // (dpkg-deb --contents), what r10 depends on (dpkg-deb -f), and the library inside r10: its SONAME,
 // stripped, with a link to its debug information.
 
-#include "support/ProgramRun.h"
+#include "support/Program.h"
 
 #include <QDir>
 #include <QRegularExpression>

@@ -2,7 +2,7 @@
 // with the reason on standard error and exit status 1, before any window opens and without
 // loading the module.
 
-#include "support/ProgramRun.h"
+#include "support/Program.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,26 +1,17 @@
 // The r10ph program as a user meets it first: help and version wherever they are asked for, the
 // commands it lists, and wrong calls refused in Portuguese with exit status 2.
 
-#include <QProcess>
+#include "support/Program.h"
+
 #include <QRegularExpression>
 #include <QTest>
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using Run = r10::test::ProgramRun;
 
 Run r10ph(const QStringList& arguments) {
-    QProcess process;
-    process.start(QStringLiteral(R10PH_PATH), arguments);
-    if (!process.waitForFinished(60000))
-        return {};
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    return r10::test::runProgram(QStringLiteral(R10PH_PATH), arguments);
 }
 
 } // namespace
@@ -63,7 +54,8 @@ void tst_R10ph::answers_data() {
         QStringLiteral("--lot N"),
         QStringLiteral("número do lote do dia"),
         QStringLiteral("--copies N"),
-        QStringLiteral("--pages A-B"), QStringLiteral("Código de saída: 0 concluído, 1 falha, 2 uso incorreto.")};
+        QStringLiteral("--pages A-B"),
+        QStringLiteral("Código de saída: 0 concluído, 1 falha, 2 uso incorreto.")};
     QTest::newRow("report --help") << QStringList{QStringLiteral("report"), QStringLiteral("--help")}
                                    << report;
     QTest::newRow("help report") << QStringList{QStringLiteral("help"), QStringLiteral("report")} << report;

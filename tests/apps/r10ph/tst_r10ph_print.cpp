@@ -4,7 +4,9 @@
 // orientation. The refusals (unknown printer, no printer at all, no default, pages beyond the
 // report) are checked on the same server.
 
+#include "support/Program.h"
 #include <QDateTime>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -29,23 +31,11 @@ const QString Queue = QStringLiteral("R10PDF");
 const QString RolePassword = QStringLiteral("senha-da-role-de-teste");
 const QString UserPassword = QStringLiteral("senha-do-inspetor");
 
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using Run = r10::test::ProgramRun;
 
 Run execute(const QString& program, const QStringList& arguments,
             const QProcessEnvironment& environment = {}) {
-    QProcess process;
-    if (!environment.isEmpty())
-        process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    if (!process.waitForFinished(300000))
-        return {};
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    return r10::test::runProgram(program, arguments, environment);
 }
 
 // The pages of a PDF as grey images at 20 dpi, enough to see where the content lies on the paper.
@@ -229,7 +219,8 @@ void tst_R10phPrint::printsThePagesOfThePdf_data() {
     QTest::newRow("two pages, two copies") << QStringList{QStringLiteral("--pages"), QStringLiteral("2-3"),
                                                           QStringLiteral("--copies"), QStringLiteral("2")}
                                            << 2 << 3 << 2;
-    QTest::newRow("a single page") << QStringList{QStringLiteral("--pages"), QStringLiteral("3")} << 3 << 3 << 1;
+    QTest::newRow("a single page") << QStringList{QStringLiteral("--pages"), QStringLiteral("3")} << 3 << 3
+                                   << 1;
     QTest::newRow("from a page to beyond the end")
         << QStringList{QStringLiteral("--pages=2-999")} << 2 << 0 << 1;
 }
@@ -253,9 +244,10 @@ void tst_R10phPrint::printsThePagesOfThePdf() {
     const Run printed = report(
         QStringList{QStringLiteral("--print"), QStringLiteral("--printer"), Queue} + options, socket());
     QVERIFY2(printed.exitCode == 0, qPrintable(printed.err));
-    QCOMPARE(printed.out, QStringLiteral("Enviado para a impressora %1 (%2)\n")
-                              .arg(Queue, pages.size() == 1 ? QStringLiteral("1 página")
-                                                            : QStringLiteral("%1 páginas").arg(pages.size())));
+    QCOMPARE(printed.out,
+             QStringLiteral("Enviado para a impressora %1 (%2)\n")
+                 .arg(Queue, pages.size() == 1 ? QStringLiteral("1 página")
+                                               : QStringLiteral("%1 páginas").arg(pages.size())));
     QCOMPARE(printed.err, QString());
 
     QTRY_VERIFY_WITH_TIMEOUT(completedJobs().size() > jobsBefore, 120000);

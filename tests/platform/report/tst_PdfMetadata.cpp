@@ -5,7 +5,7 @@
 
 #include "platform/core/Version.h"
 #include "platform/report/export/PdfExporter.h"
-#include "support/ProgramRun.h"
+#include "support/Program.h"
 
 #include <QRegularExpression>
 #include <QTest>

@@ -4,6 +4,7 @@
 
 #include "platform/db/Connection.h"
 #include "support/Fixture.h"
+#include "support/Program.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,23 +23,11 @@ namespace {
 
 const QDate Day(2026, 12, 14);
 
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using Run = r10::test::ProgramRun;
 
 Run execute(const QString& program, const QStringList& arguments,
             const QProcessEnvironment& environment = {}) {
-    QProcess process;
-    if (!environment.isEmpty())
-        process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    if (!process.waitForFinished(300000))
-        return {};
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    return r10::test::runProgram(program, arguments, environment);
 }
 
 // r10ph without the role password in its environment: for what needs no database.
