@@ -4,6 +4,26 @@ function(r10_target_defaults target)
   target_compile_definitions(${target} PRIVATE QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII)
 endfunction()
 
+# Release builds with debug information split it off the binaries the project installs.
+find_program(R10_OBJCOPY NAMES objcopy)
+if(R10_OBJCOPY AND CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Release)$")
+  set(R10_SPLIT_DEBUG ON)
+endif()
+
+# r10_split_debug(TARGET)
+# Strips the target as it is linked; what the strip removes goes to <file>.debug beside it
+# (compressed), which the stripped file names in its .gnu_debuglink section (gdb finds it there).
+function(r10_split_debug target)
+  if(R10_SPLIT_DEBUG)
+    add_custom_command(TARGET ${target} POST_BUILD
+      COMMAND ${R10_OBJCOPY} --only-keep-debug --compress-debug-sections=zlib $<TARGET_FILE:${target}>
+              $<TARGET_FILE:${target}>.debug
+      COMMAND ${R10_OBJCOPY} --strip-debug --strip-unneeded
+              --add-gnu-debuglink=$<TARGET_FILE:${target}>.debug $<TARGET_FILE:${target}>
+      VERBATIM)
+  endif()
+endfunction()
+
 # r10_add_library(NAME SOURCES ... [DEPS ...] [RESOURCES ...])
 # A static layer library; its include root is src/ so headers are included as "platform/db/Query.h".
 function(r10_add_library name)

@@ -9,9 +9,10 @@ PACKAGES=(
   build-essential cmake pkg-config ccache
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev
   libsqlite3-dev sqlite3 libsodium-dev
+  libxlsxwriter-dev
   qt6-translations-l10n
   fonts-liberation2 fontconfig
-  poppler-utils
+  poppler-utils unzip
   xvfb xauth
   cups printer-driver-cups-pdf
 )

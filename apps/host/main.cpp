@@ -2,13 +2,16 @@
 // libr10.so at run time, binds the four exports by name and calls them in the host's order:
 // DBSyncXE with the connection text of a file, SetEmpresa when a company is given,
 // Ex_F_RMapaRegistroPHV6 (modal unless --modeless, then the event loop runs until the last
-// window closes), LibExit, unload.
+// window closes), LibExit, unload. With --archive FILE it shows a saved report instead, without the
+// module's exports and without a database.
 
+#include "ArchivePreview.h"
 #include "frame/Exports.h"
 #include "platform/core/QtTranslations.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
 #include <QFile>
 #include <QLibrary>
 #include <QTimer>
@@ -52,6 +55,13 @@ public:
     }
 };
 
+// The installed module beside an installed r10host, else the one of the build tree.
+QString defaultLibrary() {
+    const QString installed = QDir(QCoreApplication::applicationDirPath())
+                                  .filePath(QStringLiteral(R10_INSTALLED_LIBRARY_FROM_BINDIR));
+    return QFile::exists(installed) ? installed : QStringLiteral(R10_DEFAULT_LIBRARY);
+}
+
 void fail(const QString& message) {
     std::fprintf(stderr, "r10host: %s\n", message.toLocal8Bit().constData());
 }
@@ -73,9 +83,15 @@ int main(int argc, char** argv) {
     const QCommandLineOption modeless(QStringLiteral("modeless"),
                                       QStringLiteral("Open the window modeless and run the event loop."));
     const QCommandLineOption libraryPath(QStringLiteral("library"), QStringLiteral("The module to load."),
-                                         QStringLiteral("FILE"), QStringLiteral(R10_DEFAULT_LIBRARY));
-    parser.addOptions({connection, company, modeless, libraryPath});
+                                         QStringLiteral("FILE"), defaultLibrary());
+    const QCommandLineOption archive(QStringLiteral("archive"),
+                                     QStringLiteral("Show a saved report archive (no module, no database)."),
+                                     QStringLiteral("FILE"));
+    parser.addOptions({connection, company, modeless, libraryPath, archive});
     parser.process(app);
+
+    if (parser.isSet(archive))
+        return r10::host::showArchive(parser.value(archive));
 
     if (!parser.isSet(connection)) {
         fail(QStringLiteral("--connection FILE is required"));

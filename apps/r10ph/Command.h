@@ -20,6 +20,7 @@ struct Command {
     int (*run)(const CommandLine& line) = nullptr;
 };
 
+QList<Command> archiveCommands();
 QList<Command> dbCommands();
 QList<Command> reportCommands();
 QList<Command> summaryCommands();

@@ -1,6 +1,6 @@
 // r10ph report: produces the pH register without any window, connected as the host would be
 // (through the module's own DBSyncXE with a connection-text file), and writes it as PDF, PNG
-// pages or the page model's JSON dump, or prints it.
+// pages, the page model's JSON dump, its rows as CSV or XLSX or a report archive, or prints it.
 
 #include "Command.h"
 #include "ConnectionFile.h"
@@ -10,11 +10,16 @@
 #include "frame/ModuleState.h"
 #include "platform/core/Error.h"
 #include "platform/db/ClientDataSet.h"
+#include "platform/report/archive/ReportArchive.h"
+#include "platform/report/export/CsvExporter.h"
 #include "platform/report/export/JsonExporter.h"
 #include "platform/report/export/PdfExporter.h"
 #include "platform/report/export/PngExporter.h"
 #include "platform/report/export/PrinterExporter.h"
+#include "platform/report/export/XlsxExporter.h"
+#include "reports/ph_register/HalfCarcassTable.h"
 #include "reports/ph_register/PhRegisterLayout.h"
+#include "reports/ph_register/PhRegisterMetadata.h"
 #include "reports/ph_register/PhRegisterReport.h"
 #include "reports/ph_register/ReportFilter.h"
 
@@ -50,9 +55,13 @@ struct Output {
     Writer (*prepare)(const CommandLine& args);
 };
 
+// Titled with the line and the day, authored by the connection's user; PDF/A-1b with --pdf-a.
 Writer pdf(const CommandLine& args) {
-    return [path = args.value(QStringLiteral("pdf"))](const ReportRun& run) {
-        report::PdfExporter::write(run.document, path);
+    return [path = args.value(QStringLiteral("pdf")),
+            pdfA = args.isSet(QStringLiteral("pdf-a"))](const ReportRun& run) {
+        report::PdfMetadata metadata = ph::PhRegisterMetadata::of(run.report);
+        metadata.pdfA = pdfA;
+        report::PdfExporter::write(run.document, path, metadata);
     };
 }
 
@@ -67,6 +76,27 @@ Writer png(const CommandLine& args) {
 Writer json(const CommandLine& args) {
     return [path = args.value(QStringLiteral("json"))](const ReportRun& run) {
         report::JsonExporter::write(run.document, path);
+    };
+}
+
+// One row per printed half carcass, read with the report's filter.
+Writer csv(const CommandLine& args) {
+    return [path = args.value(QStringLiteral("csv"))](const ReportRun& run) {
+        report::CsvExporter::write(ph::HalfCarcassTable::read(run.report.data()), path);
+    };
+}
+
+Writer xlsx(const CommandLine& args) {
+    return [path = args.value(QStringLiteral("xlsx"))](const ReportRun& run) {
+        report::XlsxExporter::write(ph::HalfCarcassTable::read(run.report.data()), path,
+                                    QStringLiteral("Registro de pH"));
+    };
+}
+
+// The pages and the properties a PDF of them would carry, for "r10ph archive" and r10host.
+Writer archive(const CommandLine& args) {
+    return [path = args.value(QStringLiteral("archive"))](const ReportRun& run) {
+        report::ReportArchive::write(path, run.document, ph::PhRegisterMetadata::of(run.report));
     };
 }
 
@@ -107,7 +137,7 @@ QList<Output> outputs() {
         {QStringLiteral("pdf"),
          QStringLiteral("ARQUIVO"),
          QStringLiteral("grava o relatório num arquivo PDF"),
-         {},
+         {QStringLiteral("pdf-a")},
          &pdf},
         {QStringLiteral("png"),
          QStringLiteral("PASTA"),
@@ -119,6 +149,22 @@ QList<Output> outputs() {
          QStringLiteral("grava as páginas como JSON (docs/page-model-json.md)"),
          {},
          &json},
+        {QStringLiteral("csv"),
+         QStringLiteral("ARQUIVO"),
+         QStringLiteral("grava uma linha por meia carcaça impressa num CSV (UTF-8, \";\", vírgula decimal)"),
+         {},
+         &csv},
+        {QStringLiteral("xlsx"),
+         QStringLiteral("ARQUIVO"),
+         QStringLiteral("grava as mesmas linhas numa planilha do Excel (.xlsx), com números e datas"),
+         {},
+         &xlsx},
+        {QStringLiteral("archive"),
+         QStringLiteral("ARQUIVO"),
+         QStringLiteral("arquiva as páginas (.r10arq) para abrir depois sem o banco de dados\n"
+                        "(r10host --archive, r10ph archive)"),
+         {},
+         &archive},
         {QStringLiteral("print"),
          {},
          QStringLiteral("imprime o relatório"),
@@ -152,7 +198,8 @@ void declareReport(CommandLine& line) {
         else
             line.option(output.option, output.valueName, output.description);
     }
-    line.option(QStringLiteral("dpi"), QStringLiteral("N"),
+    line.flag(QStringLiteral("pdf-a"), QStringLiteral("com --pdf: grava PDF/A-1b, para arquivamento"))
+        .option(QStringLiteral("dpi"), QStringLiteral("N"),
                 QStringLiteral("resolução das imagens PNG, de 10 a 1200 (padrão: 150)"))
         .option(QStringLiteral("printer"), QStringLiteral("NOME"),
                 QStringLiteral("impressora (padrão: a impressora padrão do sistema)"))
@@ -161,7 +208,8 @@ void declareReport(CommandLine& line) {
         .option(QStringLiteral("pages"), QStringLiteral("A-B"),
                 QStringLiteral("imprime só as páginas de A a B (ou só a página A)"))
         .epilogue(QStringLiteral(
-            "Informe uma saída: --pdf, --png, --json ou --print. As opções --qualification, --lot e\n"
+            "Informe uma saída: --pdf, --png, --json, --csv, --xlsx, --archive ou --print. As opções\n"
+            "--qualification, --lot e "
             "--chamber restringem o relatório; um valor que não ocorre no dia é avisado na saída de erro.\n"
             "Exemplo:\n"
             "  r10ph report --connection conexao.txt --line 1 --date 07/12/2026 --chamber 101 --pdf "
@@ -265,8 +313,8 @@ int runReport(const CommandLine& args) {
 QList<Command> reportCommands() {
     return {{QStringLiteral("report"),
              QStringLiteral(
-                 "gera o Registro de pH em Meias Carcaças de uma linha e um dia de abate (PDF, PNG, JSON "
-                 "ou impressora)"),
+                 "gera o Registro de pH em Meias Carcaças de uma linha e um dia de abate (PDF, PNG, JSON, "
+                 "CSV, XLSX, arquivo de relatório ou impressora)"),
              true, &declareReport, &runReport}};
 }
 

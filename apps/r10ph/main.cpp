@@ -7,6 +7,7 @@
 #include "Console.h"
 #include "platform/core/Error.h"
 #include "platform/core/QtTranslations.h"
+#include "platform/core/Version.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -21,7 +22,7 @@ namespace r10::app {
 namespace {
 
 QList<Command> allCommands() {
-    return dbCommands() + reportCommands() + summaryCommands();
+    return dbCommands() + reportCommands() + archiveCommands() + summaryCommands();
 }
 
 QStringList wordsOf(const Command& command) {
@@ -175,7 +176,7 @@ int main(int argc, char** argv) {
     else
         application = std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("r10ph"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(R10_VERSION));
+    QCoreApplication::setApplicationVersion(r10::version());
     const r10::QtTranslations translations;
 
     if (command)

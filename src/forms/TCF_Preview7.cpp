@@ -3,6 +3,7 @@
 #include "forms/PageThumbnailModel.h"
 #include "forms/PrintCommand.h"
 #include "forms/ReportViewer.h"
+#include "platform/report/archive/ReportArchive.h"
 #include "platform/report/definition/Report.h"
 #include "platform/report/fill/ReportFiller.h"
 #include "platform/ui/Handler.h"
@@ -11,6 +12,8 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -23,6 +26,10 @@ namespace r10::forms {
 
 namespace {
 constexpr int PageKeySteps = 10;
+
+QString archiveFilter() {
+    return QStringLiteral("Relatórios arquivados (*.%1)").arg(report::ReportArchive::extension());
+}
 
 QFrame* loweredGroup(const QString& name, const QString& labelName, const QString& caption, QLabel*& label,
                      QWidget* parent) {
@@ -69,8 +76,16 @@ TCF_Preview7::TCF_Preview7(QWidget* parent)
                            QStringLiteral("Fechar a janela"), bigButton, ToolBar1);
     B_Imprime = pictureButton(QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"),
                               QStringLiteral("Imprimir o relatório"), bigButton, ToolBar1);
+    B_Arquiva = pictureButton(
+        QStringLiteral("B_Arquiva"), QStringLiteral("&Arquiva"),
+        QStringLiteral("Salvar o relatório em um arquivo, para abri-lo depois sem o banco de dados"),
+        bigButton, ToolBar1);
+    B_Abre = pictureButton(QStringLiteral("B_Abre"), QStringLiteral("A&bre"),
+                           QStringLiteral("Abrir um relatório arquivado"), bigButton, ToolBar1);
     B_Sair->setOnClick([this](QObject* sender) { B_SairClick(sender); });
     B_Imprime->setOnClick([this](QObject* sender) { B_ImprimeClick(sender); });
+    B_Arquiva->setOnClick([this](QObject* sender) { B_ArquivaClick(sender); });
+    B_Abre->setOnClick([this](QObject* sender) { B_AbreClick(sender); });
     auto* divider = new QFrame(ToolBar1);
     divider->setObjectName(QStringLiteral("ToolButton7"));
     divider->setFrameShape(QFrame::VLine);
@@ -130,6 +145,8 @@ TCF_Preview7::TCF_Preview7(QWidget* parent)
     toolLayout->setContentsMargins(2, 2, 2, 2);
     toolLayout->addWidget(B_Sair);
     toolLayout->addWidget(B_Imprime);
+    toolLayout->addWidget(B_Arquiva);
+    toolLayout->addWidget(B_Abre);
     toolLayout->addWidget(divider);
     toolLayout->addWidget(holder);
     toolLayout->addStretch();
@@ -252,7 +269,10 @@ void TCF_Preview7::FormShow() {
 void TCF_Preview7::generate() {
     ui::WaitCursor wait;
     ppViewer1->setStatus(QStringLiteral("Gerando o relatório..."));
-    report::Document document = m_generate ? m_generate() : report::Document();
+    showDocument(m_generate ? m_generate() : report::Document());
+}
+
+void TCF_Preview7::showDocument(report::Document document) {
     ppViewer1->setDocument(std::move(document));
     m_thumbnails->setDocument(&ppViewer1->document());
 }
@@ -359,6 +379,47 @@ void TCF_Preview7::B_ImprimeClick(QObject*) {
 
 void TCF_Preview7::B_SairClick(QObject*) {
     close();
+}
+
+void TCF_Preview7::saveArchive(const QString& filePath) {
+    ui::WaitCursor wait;
+    report::ReportArchive::write(filePath, ppViewer1->document(), m_archiveMetadata);
+}
+
+void TCF_Preview7::openArchive(const QString& filePath) {
+    report::ReportArchive::Contents contents = [&] {
+        ui::WaitCursor wait;
+        return report::ReportArchive::read(filePath);
+    }();
+    // The archive's pages replace the report's for good: entering the page field generates nothing.
+    Executed = true;
+    m_archiveMetadata = contents.metadata;
+    showDocument(std::move(contents.document));
+    ppViewer1->firstPage();
+}
+
+// The archive dialogs are Qt's own (not the desktop's), so they look and answer alike everywhere.
+void TCF_Preview7::B_ArquivaClick(QObject*) {
+    if (ppViewer1->pageCount() == 0)
+        return;
+    QFileDialog dialog(this, QStringLiteral("Arquivar relatório"), report::ReportArchive::defaultPath(),
+                       archiveFilter());
+    dialog.setObjectName(QStringLiteral("ArchiveSaveDialog"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(report::ReportArchive::extension());
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        saveArchive(dialog.selectedFiles().constFirst());
+}
+
+void TCF_Preview7::B_AbreClick(QObject*) {
+    QFileDialog dialog(this, QStringLiteral("Abrir relatório arquivado"),
+                       QFileInfo(report::ReportArchive::defaultPath()).path(), archiveFilter());
+    dialog.setObjectName(QStringLiteral("ArchiveOpenDialog"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        openArchive(dialog.selectedFiles().constFirst());
 }
 
 } // namespace r10::forms

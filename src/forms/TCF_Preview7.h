@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/TNumEdit.h"
+#include "platform/report/export/PdfMetadata.h"
 #include "platform/report/page/Document.h"
 #include "platform/ui/ClickButton.h"
 
@@ -43,11 +44,22 @@ public:
     // definition must stay alive while the window is open.
     void Execute(report::Report& Report);
 
+    // The properties kept with the pages when the user saves them as an archive (B_Arquiva); by
+    // default only the document's title.
+    void setArchiveMetadata(const report::PdfMetadata& metadata) { m_archiveMetadata = metadata; }
+    // Saves the pages shown as a report archive; throws r10::Error when the file cannot be written.
+    void saveArchive(const QString& filePath);
+    // Shows the pages of a report archive instead of the report's, which is then not generated;
+    // throws r10::UserError when the file is not a valid archive (the pages shown stay).
+    void openArchive(const QString& filePath);
+
     bool Executed = false;
 
     QFrame* ToolBar1;
     ui::ClickButton* B_Sair;
     ui::ClickButton* B_Imprime;
+    ui::ClickButton* B_Arquiva;
+    ui::ClickButton* B_Abre;
     QFrame* Panel2;
     QLabel* Label2;
     ui::ClickButton* SpeedButton3;
@@ -82,6 +94,9 @@ private:
     void ppViewer1StatusChange();
     void B_ImprimeClick(QObject* Sender);
     void B_SairClick(QObject* Sender);
+    void B_ArquivaClick(QObject* Sender);
+    void B_AbreClick(QObject* Sender);
+    void showDocument(report::Document document);
     void generate();
     QAction* addMenuItem(const QString& name, const QString& caption, const QKeySequence& key,
                          const std::function<void()>& action);
@@ -89,6 +104,7 @@ private:
     Generator m_generate;
     PageThumbnailModel* m_thumbnails;
     QPrinter m_printer;
+    report::PdfMetadata m_archiveMetadata;
 };
 
 } // namespace r10::forms

@@ -52,6 +52,48 @@ QString stateOf(const QString& path) {
         .arg(QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()));
 }
 
+// r10ph without the role password in its environment: for what needs no database.
+Run r10phAlone(const QStringList& arguments) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.remove(QStringLiteral("R10_ROLE_PASSWORD"));
+    return execute(QStringLiteral(R10PH_PATH), arguments, environment);
+}
+
+// "Key:   value" of pdfinfo's listing.
+QString pdfInfo(const QString& path, const QString& key) {
+    const QString info = execute(QStringLiteral("pdfinfo"), {path}).out;
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("^%1:\\s+(.*)$").arg(key), QRegularExpression::MultilineOption)
+            .match(info);
+    return match.captured(1);
+}
+
+// The half-carcass rows of a JSON page dump: lot, seq., half, qualification, SISBOV, pH, status,
+// anomaly codes, as printed ("" where nothing prints). A row starts with its first cell, ppShape21.
+QList<QStringList> dumpRows(const QString& path) {
+    static const QStringList columns{QStringLiteral("ppDBText27"), QStringLiteral("ppDBText9"),
+                                     QStringLiteral("ppDBText23"), QStringLiteral("ppDBText22"),
+                                     QStringLiteral("ppDBText26"), QStringLiteral("ppDBText25"),
+                                     QStringLiteral("ppDBText24"), QStringLiteral("ppDBText11")};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QList<QStringList> rows;
+    for (const QJsonValue& page :
+         QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("pages")).toArray()) {
+        for (const QJsonValue& value : page.toObject().value(QStringLiteral("elements")).toArray()) {
+            const QJsonObject element = value.toObject();
+            const QString object = element.value(QStringLiteral("object")).toString();
+            if (object == QLatin1String("ppShape21"))
+                rows << QStringList(columns.size());
+            else if (columns.contains(object) && !rows.isEmpty())
+                rows.last()[columns.indexOf(object)] = element.value(QStringLiteral("text")).toString();
+        }
+    }
+    return rows;
+}
+
 QStringList sortedWords(const QString& text) {
     QStringList words = text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
     std::sort(words.begin(), words.end());
@@ -135,6 +177,11 @@ private slots:
     void fullDiskKeepsTheEarlierOutput();
     void lockedDatabaseIsInUse();
     void phThatIsNotANumberFailsNamingTheRow();
+    void pdfCarriesTheReportsProperties();
+    void csvAndXlsxHoldThePrintedRows();
+    void archiveExportedWithoutDatabase();
+    void archiveRefused_data();
+    void archiveRefused();
 };
 
 void tst_R10phReport::pdfMatchesJsonDump() {
@@ -324,8 +371,9 @@ void tst_R10phReport::refused_data() {
     QTest::newRow("wrong password: the driver's text after a Portuguese sentence")
         << (QStringList{QStringLiteral("--connection"), QStringLiteral("WRONG")} + filter + pdf) << 1
         << QStringLiteral("Falha no banco de dados: ORA-01017");
-    QTest::newRow("no output") << filter << 2
-                               << QStringLiteral("Informe uma saída: --pdf, --png, --json, --print.");
+    QTest::newRow("no output")
+        << filter << 2
+        << QStringLiteral("Informe uma saída: --pdf, --png, --json, --csv, --xlsx, --archive, --print.");
     QTest::newRow("two outputs")
         << (filter + pdf + QStringList{QStringLiteral("--json"), QStringLiteral("x.json")}) << 2
         << QStringLiteral("As opções --pdf e --json não podem ser usadas juntas; escolha uma.");
@@ -567,6 +615,157 @@ void tst_R10phReport::phThatIsNotANumberFailsNamingTheRow() {
              qPrintable(run.err));
     QVERIFY2(run.err.contains(QStringLiteral("SEQUENCIAL=2")) && run.err.contains(QStringLiteral("BANDA=A")),
              qPrintable(run.err));
+    QVERIFY(!QFile::exists(out));
+}
+
+void tst_R10phReport::pdfCarriesTheReportsProperties() {
+    Day2Chambers day;
+    const QString pdf = day.output(QStringLiteral("r.pdf"));
+    const Run run =
+        day.report({QStringLiteral("--line"), QStringLiteral("1"), QStringLiteral("--date"),
+                    QStringLiteral("14/12/2026"), QStringLiteral("--chamber"), QStringLiteral("102"),
+                    QStringLiteral("--pdf"), pdf, QStringLiteral("--pdf-a")});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+
+    QCOMPARE(pdfInfo(pdf, QStringLiteral("Title")),
+             QStringLiteral("Registro de pH em Meias Carcaças – Linha Bovinos – 14/12/2026"));
+    QCOMPARE(pdfInfo(pdf, QStringLiteral("Author")), Fixture::User);
+    QVERIFY(pdfInfo(pdf, QStringLiteral("Subject")).contains(QStringLiteral("câmaras: 102;")));
+    QVERIFY(pdfInfo(pdf, QStringLiteral("Creator")).startsWith(QStringLiteral("R10 ")));
+    QVERIFY(
+        pdfInfo(pdf, QStringLiteral("CreationDate")).contains(QString::number(QDate::currentDate().year())));
+    const QString xmp = execute(QStringLiteral("pdfinfo"), {QStringLiteral("-meta"), pdf}).out;
+    QVERIFY2(xmp.contains(QStringLiteral("<pdfaid:part>1</pdfaid:part>")) &&
+                 xmp.contains(QStringLiteral("<pdfaid:conformance>B</pdfaid:conformance>")),
+             qPrintable(xmp));
+
+    // The job name of printing stays "Report"; only files carry the title.
+    const Run onlyWithPdf =
+        day.report({QStringLiteral("--line"), QStringLiteral("1"), QStringLiteral("--date"),
+                    QStringLiteral("14/12/2026"), QStringLiteral("--json"),
+                    day.output(QStringLiteral("r.json")), QStringLiteral("--pdf-a")});
+    QCOMPARE(onlyWithPdf.exitCode, 2);
+    QVERIFY2(onlyWithPdf.err.contains(QStringLiteral("--pdf-a vale só com --pdf")),
+             qPrintable(onlyWithPdf.err));
+}
+
+void tst_R10phReport::csvAndXlsxHoldThePrintedRows() {
+    Day2Chambers day;
+    const QStringList filter{QStringLiteral("--line"),    QStringLiteral("1"),
+                             QStringLiteral("--date"),    QStringLiteral("2026-12-14"),
+                             QStringLiteral("--chamber"), QStringLiteral("102")};
+    for (const QString& output : {QStringLiteral("csv"), QStringLiteral("xlsx"), QStringLiteral("json")}) {
+        const Run run = day.report(
+            filter + QStringList{QStringLiteral("--") + output, day.output(QStringLiteral("r.") + output)});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    }
+    const QList<QStringList> printed = dumpRows(day.output(QStringLiteral("r.json")));
+    QCOMPARE(printed.size(), 8);
+
+    QFile csvFile(day.output(QStringLiteral("r.csv")));
+    QVERIFY(csvFile.open(QIODevice::ReadOnly));
+    const QByteArray csv = csvFile.readAll();
+    QVERIFY(csv.startsWith("\xEF\xBB\xBF"));
+    QStringList lines = QString::fromUtf8(csv.mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QCOMPARE(lines.takeFirst(),
+             QStringLiteral("Código Câmara;Câmara;Abertura;Lote;Seq.;Banda;Habilitação;SISBOV;pH;"
+                            "Conforme Para;Motivo Desclassificação"));
+    QList<QStringList> exported;
+    for (const QString& line : lines) {
+        const QStringList fields = line.split(QLatin1Char(';'));
+        QCOMPARE(fields.mid(0, 3), (QStringList{QStringLiteral("102"), QStringLiteral("2 - Resfriamento"),
+                                                QStringLiteral("15/12/2026 08:30")}));
+        exported << fields.mid(3);
+    }
+    QCOMPARE(exported, printed);
+
+    // The same rows in the workbook, the pH and the opening as numbers (a date is a day count).
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), day.output(QStringLiteral("r.xlsx")),
+                                          QStringLiteral("xl/worksheets/sheet1.xml")});
+    QVERIFY(unzip.waitForFinished());
+    const QString sheet = QString::fromUtf8(unzip.readAllStandardOutput());
+    QCOMPARE(sheet.count(QStringLiteral("<row ")), printed.size() + 1);
+    const auto cell = [&](const QString& reference) {
+        return QRegularExpression(QStringLiteral("<c r=\"%1\"([^>]*)><v>([^<]*)</v>").arg(reference))
+            .match(sheet);
+    };
+    QVERIFY(!cell(QStringLiteral("I2")).captured(1).contains(QStringLiteral("t=")));
+    QCOMPARE(cell(QStringLiteral("I2")).captured(2), QStringLiteral("5.8"));
+    QVERIFY(!cell(QStringLiteral("C2")).captured(1).contains(QStringLiteral("t=")));
+    QCOMPARE(cell(QStringLiteral("C2")).captured(2).left(8), QStringLiteral("46371.35"));
+    QVERIFY(cell(QStringLiteral("B2")).captured(1).contains(QStringLiteral("t=\"s\"")));
+}
+
+void tst_R10phReport::archiveExportedWithoutDatabase() {
+    Day2Chambers day;
+    const QString archive = day.output(QStringLiteral("ReportArchive.r10arq"));
+    const QStringList filter{QStringLiteral("--line"), QStringLiteral("1"), QStringLiteral("--date"),
+                             QStringLiteral("14/12/2026")};
+    QCOMPARE(day.report(filter + QStringList{QStringLiteral("--archive"), archive}).exitCode, 0);
+    QCOMPARE(
+        day.report(filter + QStringList{QStringLiteral("--json"), day.output(QStringLiteral("direct.json"))})
+            .exitCode,
+        0);
+
+    // No connection, no role password: the archive holds all it takes.
+    const Run json = r10phAlone({QStringLiteral("archive"), archive, QStringLiteral("--json"),
+                                 day.output(QStringLiteral("back.json"))});
+    QVERIFY2(json.exitCode == 0, qPrintable(json.err));
+    QFile direct(day.output(QStringLiteral("direct.json")));
+    QFile back(day.output(QStringLiteral("back.json")));
+    QVERIFY(direct.open(QIODevice::ReadOnly) && back.open(QIODevice::ReadOnly));
+    QCOMPARE(back.readAll(), direct.readAll());
+
+    const QString pdf = day.output(QStringLiteral("back.pdf"));
+    QCOMPARE(r10phAlone({QStringLiteral("archive"), archive, QStringLiteral("--pdf"), pdf}).exitCode, 0);
+    QCOMPARE(pdfInfo(pdf, QStringLiteral("Title")),
+             QStringLiteral("Registro de pH em Meias Carcaças – Linha Bovinos – 14/12/2026"));
+    QCOMPARE(pdfInfo(pdf, QStringLiteral("Author")), Fixture::User);
+    QCOMPARE(pdfInfo(pdf, QStringLiteral("Pages")), QStringLiteral("3"));
+
+    const QString pngs = day.output(QStringLiteral("pages"));
+    QCOMPARE(r10phAlone({QStringLiteral("archive"), archive, QStringLiteral("--png"), pngs,
+                         QStringLiteral("--dpi"), QStringLiteral("20")})
+                 .exitCode,
+             0);
+    QCOMPARE(QDir(pngs).entryList({QStringLiteral("pagina-*.png")}).size(), 3);
+}
+
+void tst_R10phReport::archiveRefused_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+    const QStringList json{QStringLiteral("--json"), QStringLiteral("OUT")};
+    QTest::newRow("a PDF") << QByteArray("%PDF-1.4\n") << json << 1
+                           << QStringLiteral("não é um arquivo de relatório do R10");
+    QTest::newRow("cut short") << QByteArray("R10ARQ\r\n\x00\x01") << json << 1
+                               << QStringLiteral("está danificado");
+    QTest::newRow("no output") << QByteArray() << QStringList() << 2 << QStringLiteral("Informe uma saída");
+    QTest::newRow("two outputs") << QByteArray()
+                                 << (json + QStringList{QStringLiteral("--pdf"), QStringLiteral("OUT")}) << 2
+                                 << QStringLiteral("--");
+}
+
+void tst_R10phReport::archiveRefused() {
+    QFETCH(QByteArray, content);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    Day2Chambers day;
+    const QString archive = day.output(QStringLiteral("x.r10arq"));
+    QFile file(archive);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    file.close();
+    const QString out = day.output(QStringLiteral("out"));
+    arguments.replaceInStrings(QRegularExpression(QStringLiteral("^OUT$")), out);
+
+    const Run run = r10phAlone(QStringList{QStringLiteral("archive"), archive} + arguments);
+
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2(run.err.startsWith(QStringLiteral("Erro: ")) && run.err.contains(message), qPrintable(run.err));
     QVERIFY(!QFile::exists(out));
 }
 

@@ -1,0 +1,51 @@
+// r10host --archive, run as the program it is: a file that is not a report archive is refused
+// with the reason on standard error and exit status 1, before any window opens and without
+// loading the module.
+
+#include "support/Program.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+class tst_R10hostArchive : public QObject {
+    Q_OBJECT
+
+private slots:
+    void refused_data();
+    void refused();
+};
+
+void tst_R10hostArchive::refused_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("another kind of file")
+        << QByteArray("%PDF-1.4\n") << QStringLiteral("não é um arquivo de relatório do R10");
+    QTest::newRow("damaged archive") << QByteArray("R10ARQ\r\n") << QStringLiteral("está danificado");
+    QTest::newRow("missing file") << QByteArray()
+                                  << QStringLiteral("Não foi possível abrir o arquivo de relatório");
+}
+
+void tst_R10hostArchive::refused() {
+    QFETCH(QByteArray, content);
+    QFETCH(QString, message);
+    const QString path = QDir(qEnvironmentVariable("R10_TEST_TMP", QDir::tempPath()))
+                             .filePath(QStringLiteral("r10host-%1.r10arq").arg(QString::fromLatin1(QTest::currentDataTag())));
+    QFile::remove(path);
+    if (!content.isEmpty()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+
+    // A library that does not exist: the archive mode never loads it.
+    const r10::test::ProgramRun run = r10::test::runProgram(
+        QStringLiteral(R10HOST_PATH), {QStringLiteral("--archive"), path, QStringLiteral("--library"),
+                                       QStringLiteral("/nonexistent/libr10.so")});
+
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(message), qPrintable(run.err));
+}
+
+QTEST_GUILESS_MAIN(tst_R10hostArchive)
+#include "tst_r10host_archive.moc"

@@ -1,0 +1,231 @@
+// Data exports of a report's rows: CSV as Brazilian spreadsheets read it, and the XLSX workbook
+// reopened as the spreadsheet program would (unzip -p of the sheet, its styles and strings).
+
+#include "ReportTestSupport.h"
+
+#include "platform/core/Error.h"
+#include "platform/report/export/CsvExporter.h"
+#include "platform/report/export/XlsxExporter.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+#include <QXmlStreamReader>
+
+#include <map>
+
+using namespace r10::report;
+using namespace r10::report::test;
+
+Q_DECLARE_METATYPE(r10::report::DataTable::Type)
+
+namespace {
+
+using Type = DataTable::Type;
+
+const QDateTime Opening(QDate(2026, 12, 15), QTime(7, 30));
+
+QByteArray unzip(const QString& path, const QString& member) {
+    QProcess process;
+    process.start(QStringLiteral("unzip"), {QStringLiteral("-p"), path, member});
+    if (!process.waitForFinished() || process.exitCode() != 0)
+        return {};
+    return process.readAllStandardOutput();
+}
+
+// The attributes of every element of that name, in document order.
+std::vector<QXmlStreamAttributes> elements(const QByteArray& xml, const QString& name) {
+    std::vector<QXmlStreamAttributes> found;
+    QXmlStreamReader reader(xml);
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == name)
+            found.push_back(reader.attributes());
+    }
+    return found;
+}
+
+struct Cell {
+    QString type;  // the "t" attribute: "s" for a shared string, empty for a number
+    int style = 0; // index into cellXfs
+    QString value;
+};
+
+// The cells of a worksheet by reference ("A1").
+std::map<QString, Cell> cells(const QByteArray& sheet) {
+    std::map<QString, Cell> result;
+    QXmlStreamReader reader(sheet);
+    QString reference;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement() && reader.name() == QLatin1String("c")) {
+            reference = reader.attributes().value(QLatin1String("r")).toString();
+            result[reference] = {reader.attributes().value(QLatin1String("t")).toString(),
+                                 reader.attributes().value(QLatin1String("s")).toInt(),
+                                 {}};
+        } else if (reader.isStartElement() && reader.name() == QLatin1String("v")) {
+            result[reference].value = reader.readElementText();
+        }
+    }
+    return result;
+}
+
+DataTable sample() {
+    DataTable table;
+    table.columns = {{QStringLiteral("Câmara"), Type::Text},
+                     {QStringLiteral("Abertura"), Type::DateTime},
+                     {QStringLiteral("Lote"), Type::Integer},
+                     {QStringLiteral("pH"), Type::Decimal, 2}};
+    table.rows = {{QStringLiteral("1 - Resfriamento"), Opening, 12, 5.8},
+                  {QStringLiteral("2 - Câmara; \"fria\""), QVariant(), 13, QVariant()}};
+    return table;
+}
+
+} // namespace
+
+class tst_DataExporters : public QObject {
+    Q_OBJECT
+
+private slots:
+    void csvField_data();
+    void csvField();
+    void csvFile();
+    void xlsxTypedCells();
+    void failedWriteLeavesNoFile_data();
+    void failedWriteLeavesNoFile();
+};
+
+void tst_DataExporters::csvField_data() {
+    QTest::addColumn<Type>("type");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("field");
+    QTest::newRow("decimal comma, fixed places")
+        << Type::Decimal << 2 << QVariant(5.8) << QStringLiteral("5,80");
+    QTest::newRow("no thousands separator")
+        << Type::Decimal << 2 << QVariant(1234.5) << QStringLiteral("1234,50");
+    QTest::newRow("negative decimal") << Type::Decimal << 1 << QVariant(-0.26) << QStringLiteral("-0,3");
+    QTest::newRow("integer") << Type::Integer << 0 << QVariant(120045) << QStringLiteral("120045");
+    QTest::newRow("date and time") << Type::DateTime << 0 << QVariant(Opening)
+                                   << QStringLiteral("15/12/2026 07:30");
+    QTest::newRow("null is empty") << Type::Decimal << 2 << QVariant() << QString();
+    QTest::newRow("accents as UTF-8")
+        << Type::Text << 0 << QVariant(QStringLiteral("Não Conforme")) << QStringLiteral("Não Conforme");
+    QTest::newRow("separator quoted")
+        << Type::Text << 0 << QVariant(QStringLiteral("UE; China")) << QStringLiteral("\"UE; China\"");
+    QTest::newRow("quotes doubled") << Type::Text << 0 << QVariant(QStringLiteral("câmara \"A\""))
+                                    << QStringLiteral("\"câmara \"\"A\"\"\"");
+    QTest::newRow("line break quoted")
+        << Type::Text << 0 << QVariant(QStringLiteral("3\n7")) << QStringLiteral("\"3\n7\"");
+    QTest::newRow("formula kept a text")
+        << Type::Text << 0 << QVariant(QStringLiteral("=1+1")) << QStringLiteral("'=1+1");
+    QTest::newRow("negative-looking text")
+        << Type::Text << 0 << QVariant(QStringLiteral("-3")) << QStringLiteral("'-3");
+}
+
+void tst_DataExporters::csvField() {
+    QFETCH(Type, type);
+    QFETCH(int, decimals);
+    QFETCH(QVariant, value);
+    QFETCH(QString, field);
+    DataTable table;
+    table.columns = {{QStringLiteral("Valor"), type, decimals}, {QStringLiteral("Fim"), Type::Text}};
+    table.rows = {{value, QStringLiteral("x")}};
+
+    const QByteArray csv = CsvExporter::toCsv(table);
+
+    QCOMPARE(csv, QByteArray("\xEF\xBB\xBF") + "Valor;Fim\r\n" + field.toUtf8() + ";x\r\n");
+}
+
+void tst_DataExporters::csvFile() {
+    const QString path = tempPath(QStringLiteral("rows.csv"));
+    CsvExporter::write(sample(), path);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("\xEF\xBB\xBF"
+                                        "Câmara;Abertura;Lote;pH\r\n"
+                                        "1 - Resfriamento;15/12/2026 07:30;12;5,80\r\n"
+                                        "\"2 - Câmara; \"\"fria\"\"\";;13;\r\n"));
+}
+
+void tst_DataExporters::xlsxTypedCells() {
+    const QString path = tempPath(QStringLiteral("rows.xlsx"));
+    XlsxExporter::write(sample(), path, QStringLiteral("Registro de pH"));
+
+    QVERIFY(unzip(path, QStringLiteral("xl/workbook.xml")).contains("name=\"Registro de pH\""));
+    const std::map<QString, Cell> sheet = cells(unzip(path, QStringLiteral("xl/worksheets/sheet1.xml")));
+    QStringList sharedStrings;
+    {
+        QXmlStreamReader reader(unzip(path, QStringLiteral("xl/sharedStrings.xml")));
+        while (!reader.atEnd()) {
+            if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == QLatin1String("t"))
+                sharedStrings << reader.readElementText();
+        }
+    }
+    const auto text = [&](const QString& reference) {
+        const Cell& cell = sheet.at(reference);
+        return cell.type == QLatin1String("s") ? sharedStrings.value(cell.value.toInt()) : QString();
+    };
+
+    // The heading row and the texts are strings; numbers and dates are numbers.
+    QCOMPARE(text(QStringLiteral("A1")), QStringLiteral("Câmara"));
+    QCOMPARE(text(QStringLiteral("D1")), QStringLiteral("pH"));
+    QCOMPARE(text(QStringLiteral("A3")), QStringLiteral("2 - Câmara; \"fria\""));
+    QCOMPARE(sheet.at(QStringLiteral("C2")).type, QString());
+    QCOMPARE(sheet.at(QStringLiteral("C2")).value, QStringLiteral("12"));
+    QCOMPARE(sheet.at(QStringLiteral("D2")).type, QString());
+    QCOMPARE(sheet.at(QStringLiteral("D2")).value.toDouble(), 5.8);
+    // Days since 30/12/1899 with the time of day as a fraction.
+    QCOMPARE(sheet.at(QStringLiteral("B2")).type, QString());
+    QCOMPARE(sheet.at(QStringLiteral("B2")).value.toDouble(), 46371.3125);
+    // Null values are empty cells.
+    QVERIFY(!sheet.count(QStringLiteral("B3")) || sheet.at(QStringLiteral("B3")).value.isEmpty());
+    QVERIFY(!sheet.count(QStringLiteral("D3")) || sheet.at(QStringLiteral("D3")).value.isEmpty());
+
+    // The date's style shows it as a date; the pH's with its two places.
+    const QByteArray styles = unzip(path, QStringLiteral("xl/styles.xml"));
+    std::map<int, QString> formatCodes;
+    for (const QXmlStreamAttributes& format : elements(styles, QStringLiteral("numFmt")))
+        formatCodes[format.value(QLatin1String("numFmtId")).toInt()] =
+            format.value(QLatin1String("formatCode")).toString();
+    std::vector<int> xfFormats;
+    {
+        QXmlStreamReader reader(styles);
+        bool inCellXfs = false;
+        while (!reader.atEnd()) {
+            reader.readNext();
+            if (reader.isStartElement() && reader.name() == QLatin1String("cellXfs"))
+                inCellXfs = true;
+            else if (reader.isEndElement() && reader.name() == QLatin1String("cellXfs"))
+                inCellXfs = false;
+            else if (inCellXfs && reader.isStartElement() && reader.name() == QLatin1String("xf"))
+                xfFormats.push_back(reader.attributes().value(QLatin1String("numFmtId")).toInt());
+        }
+    }
+    const auto formatOf = [&](const QString& reference) {
+        return formatCodes[xfFormats.at(static_cast<size_t>(sheet.at(reference).style))];
+    };
+    QCOMPARE(formatOf(QStringLiteral("B2")), QStringLiteral("dd/mm/yyyy hh:mm"));
+    QCOMPARE(formatOf(QStringLiteral("D2")), QStringLiteral("0.00"));
+}
+
+void tst_DataExporters::failedWriteLeavesNoFile_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("csv") << QStringLiteral("rows.csv");
+    QTest::newRow("xlsx") << QStringLiteral("rows.xlsx");
+}
+
+void tst_DataExporters::failedWriteLeavesNoFile() {
+    QFETCH(QString, name);
+    const QString path = tempPath(QStringLiteral("no-such-folder/") + name);
+    const auto write = [&] {
+        if (name.endsWith(QLatin1String(".csv")))
+            CsvExporter::write(sample(), path);
+        else
+            XlsxExporter::write(sample(), path, QStringLiteral("Registro de pH"));
+    };
+    QVERIFY_THROWS_EXCEPTION(r10::Error, write());
+    QVERIFY(!QFile::exists(path));
+}
+
+QTEST_GUILESS_MAIN(tst_DataExporters)
+#include "tst_DataExporters.moc"
