@@ -42,20 +42,28 @@ void removeExisting(const QString& path) {
         throw UserError(QStringLiteral("Não foi possível substituir o arquivo \"%1\".").arg(path));
 }
 
+QString rolePasswordForNewDatabase();
+
 int init(const QStringList& arguments) {
     const CommandArguments args(arguments, {}, {QStringLiteral("force")});
     const QString path = args.positional(0, QStringLiteral("ARQUIVO"));
     args.expectPositionalCount(1);
     refuseExisting(path, args.has(QStringLiteral("force")));
+    const QString rolePassword = rolePasswordForNewDatabase();
     removeExisting(path);
-    hostdb::HostDatabase::create(path);
+    try {
+        hostdb::HostDatabase::create(path).setRolePassword(hostdb::HostDatabase::DefaultRole, rolePassword);
+    } catch (...) {
+        QFile::remove(path);
+        throw;
+    }
     out() << QStringLiteral("Banco de dados criado: %1").arg(path) << Qt::endl;
     return 0;
 }
 
 // The role password from the setting; a new random one, saved to the owner-only setting file, when
 // none is configured yet. The password itself is never printed.
-QString demoRolePassword() {
+QString rolePasswordForNewDatabase() {
     if (const auto configured = RolePassword::find())
         return *configured;
     QByteArray bytes(18, Qt::Uninitialized);
@@ -91,7 +99,7 @@ int demo(const QStringList& arguments) {
                                 .arg(args.value(QStringLiteral("start"))));
     }
     refuseExisting(path, args.has(QStringLiteral("force")));
-    const QString rolePassword = demoRolePassword();
+    const QString rolePassword = rolePasswordForNewDatabase();
     removeExisting(path);
     try {
         auto database = hostdb::HostDatabase::create(path);
@@ -127,10 +135,12 @@ QList<qint64> parseCompanies(const QString& text) {
 }
 
 // The password never comes from the command line, where other users of the machine could see it.
+// Its bytes are read in the system's encoding, as the module reads the connection text, so that
+// both hash the same characters.
 QString readUserPassword() {
     const QByteArray fromEnvironment = qgetenv("R10_USER_PASSWORD");
     if (!fromEnvironment.isEmpty())
-        return QString::fromUtf8(fromEnvironment);
+        return QString::fromLocal8Bit(fromEnvironment);
 
     const bool terminal = isatty(STDIN_FILENO) == 1;
     termios saved{};
@@ -150,7 +160,7 @@ QString readUserPassword() {
     }
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
-    return QString::fromStdString(line);
+    return QString::fromLocal8Bit(line.data(), static_cast<qsizetype>(line.size()));
 }
 
 int userAdd(const QStringList& arguments) {

@@ -18,7 +18,7 @@ namespace r10::hostdb {
 class HostDatabase {
 public:
     // The product's database role, enabled by every session of the module.
-    static inline const QString DefaultRole = QStringLiteral("VORNA_USER");
+    static constexpr QLatin1StringView DefaultRole{"VORNA_USER"};
 
     // Creates a new file at path holding the empty schema. Refuses a path that already exists.
     static HostDatabase create(const QString& path);

@@ -1,6 +1,7 @@
 #include "hostdb/TestDatabase.h"
 
 #include "hostdb/HostDatabase.h"
+#include "platform/db/Query.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,9 +34,17 @@ void TestDatabase::configure(db::Connection& connection, const QString& path, co
 }
 
 std::unique_ptr<db::Connection> TestDatabase::open(const QString& connectionName, const QString& path,
-                                                   const QString& user, const QString& password) {
+                                                   const QString& user, const QString& password,
+                                                   bool enableRole) {
     auto connection = std::make_unique<db::Connection>(connectionName);
     configure(*connection, path, user, password);
+    if (enableRole) {
+        connection->setAfterConnect([](db::Connection& session) {
+            db::Query enable(session, QStringLiteral("SELECT ENABLE_ROLE('VORNA_USER', :senha)"));
+            enable.bind(QStringLiteral("senha"), RolePassword);
+            enable.execute();
+        });
+    }
     connection->open();
     return connection;
 }
