@@ -8,7 +8,7 @@ namespace r10::hostdb {
 
 namespace {
 
-const QString Scheme = QStringLiteral("pbkdf2-sha256");
+constexpr QLatin1StringView Scheme("pbkdf2-sha256");
 constexpr int SaltBytes = 16;
 
 bool equalInConstantTime(const QByteArray& a, const QByteArray& b) {

@@ -14,7 +14,7 @@
 namespace r10::lookup {
 
 namespace {
-const QString Sel = QStringLiteral("SEL");
+constexpr QLatin1StringView Sel("SEL");
 constexpr int LastDisplayColumn = 9;
 
 QCheckBox* statusBox(const QString& name, const QString& caption, QWidget* parent) {

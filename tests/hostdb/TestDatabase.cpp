@@ -28,9 +28,9 @@ QString TestDatabase::create(const QString& fileName) {
 
 void TestDatabase::configure(db::Connection& connection, const QString& path, const QString& user,
                              const QString& password) {
-    connection.setParam(db::ConnectionParams::Database, connectionText(path));
-    connection.setParam(db::ConnectionParams::UserName, user);
-    connection.setParam(db::ConnectionParams::Password, password);
+    connection.setParam(db::ConnectionParams::Database(), connectionText(path));
+    connection.setParam(db::ConnectionParams::UserName(), user);
+    connection.setParam(db::ConnectionParams::Password(), password);
 }
 
 std::unique_ptr<db::Connection> TestDatabase::open(const QString& connectionName, const QString& path,

@@ -31,9 +31,9 @@ LookupDatabase::LookupDatabase()
     auto database = hostdb::HostDatabase::create(path);
     database.addUser(User, Password, {1});
     database.setRolePassword(hostdb::HostDatabase::DefaultRole, Password);
-    m_connection.setParam(db::ConnectionParams::Database, QStringLiteral("sqlite:") + path);
-    m_connection.setParam(db::ConnectionParams::UserName, User);
-    m_connection.setParam(db::ConnectionParams::Password, Password);
+    m_connection.setParam(db::ConnectionParams::Database(), QStringLiteral("sqlite:") + path);
+    m_connection.setParam(db::ConnectionParams::UserName(), User);
+    m_connection.setParam(db::ConnectionParams::Password(), Password);
     m_connection.open();
     // Like the module's sessions: the tables only through the role.
     db::Query enable(m_connection, QStringLiteral("SELECT ENABLE_ROLE('VORNA_USER', :senha)"));

@@ -49,7 +49,7 @@ void Connection::setParams(const ConnectionParams& params)
 
 Dialect Connection::dialect() const
 {
-    return param(ConnectionParams::Database).startsWith(SqlitePrefix, Qt::CaseInsensitive)
+    return param(ConnectionParams::Database()).startsWith(SqlitePrefix, Qt::CaseInsensitive)
                ? Dialect::Sqlite
                : Dialect::Oracle;
 }
@@ -60,7 +60,7 @@ void Connection::open()
         return;
     if (m_beforeConnect)
         m_beforeConnect(*this);
-    const QString database = param(ConnectionParams::Database);
+    const QString database = param(ConnectionParams::Database());
     if (dialect() == Dialect::Sqlite)
         openSqlite(database.mid(SqlitePrefix.size()));
     else
@@ -81,8 +81,8 @@ void Connection::openSqlite(const QString& path)
         if (!db.open())
             throwSqlError(db.lastError());
         try {
-            hostdb::attachSession(db, param(ConnectionParams::UserName),
-                                  param(ConnectionParams::Password));
+            hostdb::attachSession(db, param(ConnectionParams::UserName()),
+                                  param(ConnectionParams::Password()));
         } catch (...) {
             db.close();
             throw;
@@ -98,8 +98,8 @@ void Connection::openOracle(const QString& connectIdentifier)
                 .arg(connectIdentifier));
     QSqlDatabase db = registered(QStringLiteral("QOCI"));
     db.setDatabaseName(connectIdentifier);
-    db.setUserName(param(ConnectionParams::UserName));
-    db.setPassword(param(ConnectionParams::Password));
+    db.setUserName(param(ConnectionParams::UserName()));
+    db.setPassword(param(ConnectionParams::Password()));
     if (!db.open())
         throwSqlError(db.lastError());
 }

@@ -110,7 +110,7 @@ void ConnectionTest::missingDatabaseFile() {
     QFETCH(QString, path);
     Connection connection(QStringLiteral("missing"));
     connectToTestFile(connection);
-    connection.setParam(ConnectionParams::Database, TestDatabase::connectionText(path));
+    connection.setParam(ConnectionParams::Database(), TestDatabase::connectionText(path));
     try {
         connection.open();
         QFAIL("a missing file must be refused");
@@ -125,8 +125,8 @@ void ConnectionTest::oracleWithoutItsDriver() {
     if (QSqlDatabase::isDriverAvailable(QStringLiteral("QOCI")))
         QSKIP("Qt's Oracle driver is installed here");
     Connection connection(QStringLiteral("oracle"));
-    connection.setParam(ConnectionParams::Database, QStringLiteral("ORCL"));
-    connection.setParam(ConnectionParams::UserName, QStringLiteral("vorna"));
+    connection.setParam(ConnectionParams::Database(), QStringLiteral("ORCL"));
+    connection.setParam(ConnectionParams::UserName(), QStringLiteral("vorna"));
     try {
         connection.open();
         QFAIL("the Oracle connection cannot open without its driver");
