@@ -74,7 +74,9 @@ void TstHosts::hostRuns_data() {
          connectStep(QStringLiteral("host_empty.conn")), connectStep(QStringLiteral("host_dlopen.conn")),
          QStringLiteral("report=1"), QStringLiteral("exit"), QStringLiteral("unload")},
         false,
-        {{QStringLiteral("R10_ROLE_PASSWORD"), QStringLiteral("errada")}},
+        // An empty QT_QPA_PLATFORM names no screen either.
+        {{QStringLiteral("R10_ROLE_PASSWORD"), QStringLiteral("errada")},
+         {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("")}},
         {},
         {QStringLiteral("> company=15\nR10: A conexão com o banco de dados não está aberta."),
          QStringLiteral("> connect=-\nR10: Texto de conexão vazio."),
