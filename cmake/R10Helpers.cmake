@@ -14,16 +14,13 @@ function(r10_add_library name)
   r10_target_defaults(${name})
 endfunction()
 
-# r10_add_test(NAME SOURCES ... [DEPS ...] [GTEST] [QTEST])
+# r10_add_test(NAME SOURCES ... [DEPS ...] [QTEST])
 # Registers one test executable with CTest. GUI tests run on the offscreen platform,
 # every test under a pinned locale and time zone.
 function(r10_add_test name)
-  cmake_parse_arguments(ARG "GTEST;QTEST" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "QTEST" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
-  if(ARG_GTEST)
-    target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main)
-  endif()
   if(ARG_QTEST)
     target_link_libraries(${name} PRIVATE Qt6::Test)
   endif()

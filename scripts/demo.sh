@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Quick start, first command: installs what is missing, builds, creates the demo database (once)
-# and runs the main job on it.
+# Quick start, first command: installs what is missing, builds the command line (the tests build
+# the rest), creates the demo database (once) and runs the main job on it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+bash scripts/setup.sh r10ph
 
 BUILD_DIR="${R10_BUILD_DIR:-build}"
 R10PH="$BUILD_DIR/apps/r10ph/r10ph"

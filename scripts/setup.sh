@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the project needs (only those missing), then configures and
-# builds into ./build. Used by both quick-start commands and by CI.
+# builds into ./build: the targets named as arguments, or everything. Used by both quick-start
+# commands and by CI.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 PACKAGES=(
   build-essential cmake pkg-config ccache
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev
-  libsqlite3-dev sqlite3
-  libgtest-dev libbenchmark-dev
+  libsqlite3-dev sqlite3 libsodium-dev
+  qt6-translations-l10n
   fonts-liberation2 fontconfig
   poppler-utils
   xvfb xauth
+  cups printer-driver-cups-pdf
 )
 
 missing=()
@@ -34,4 +36,4 @@ BUILD_DIR="${R10_BUILD_DIR:-build}"
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
 cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
-cmake --build "$BUILD_DIR" -j "$(nproc)"
+cmake --build "$BUILD_DIR" -j "$(nproc)" ${1:+--target "$@"}

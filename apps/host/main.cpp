@@ -5,6 +5,7 @@
 // window closes), LibExit, unload.
 
 #include "frame/Exports.h"
+#include "platform/core/QtTranslations.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -59,6 +60,7 @@ void fail(const QString& message) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    const r10::QtTranslations translations;
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Loads the R10 module and opens the pH register window."));

@@ -1,19 +1,19 @@
 // r10ph db: creates and keeps the embedded host database (SQLite).
 
-#include "CommandArguments.h"
+#include "Command.h"
 #include "Console.h"
 #include "hostdb/DemoDataGenerator.h"
 #include "hostdb/HostDatabase.h"
 #include "platform/core/Error.h"
 #include "platform/core/RolePassword.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QList>
 #include <QRandomGenerator>
 #include <QStringList>
 
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <termios.h>
 #include <unistd.h>
@@ -22,13 +22,19 @@ namespace r10::app {
 
 namespace {
 
-const QString Usage = QStringLiteral(
-    "Uso:\n"
-    "  r10ph db init ARQUIVO [--force]\n"
-    "  r10ph db demo ARQUIVO [--days N] [--animals-per-day N] [--seed N] [--start AAAA-MM-DD]\n"
-    "                      [--chambers N] [--force]\n"
-    "  r10ph db user add ARQUIVO --user NOME --companies 1,2\n"
-    "      (senha lida da entrada padrão ou da variável de ambiente R10_USER_PASSWORD)");
+// What "db demo" accepts: beyond these the generator would take hours or wrap its numbers.
+constexpr qint64 MaxDemoDays = 3660;
+constexpr qint64 MaxAnimalsPerDay = 100000;
+constexpr qint64 MinChambers = 6; // the reference plan of each line
+constexpr qint64 MaxChambers = 200;
+constexpr qint64 MaxCompany = 2147483647;
+
+// The last day a stored slaughter date can have: four-digit years.
+QDate lastDate() {
+    return QDate(9999, 12, 31);
+}
+
+const QString FileArgument = QStringLiteral("ARQUIVO");
 
 // Checked before anything else runs, so that a refused command changes nothing.
 void refuseExisting(const QString& path, bool force) {
@@ -37,26 +43,20 @@ void refuseExisting(const QString& path, bool force) {
             QStringLiteral("O arquivo \"%1\" já existe; use --force para substituí-lo.").arg(path));
 }
 
-void removeExisting(const QString& path) {
-    if (QFileInfo::exists(path) && !QFile::remove(path))
-        throw UserError(QStringLiteral("Não foi possível substituir o arquivo \"%1\".").arg(path));
+void declareInit(CommandLine& line) {
+    line.argument(FileArgument, QStringLiteral("o arquivo do banco de dados a criar"))
+        .flag(QStringLiteral("force"), QStringLiteral("substitui o arquivo se ele já existir"));
 }
 
 QString rolePasswordForNewDatabase();
 
-int init(const QStringList& arguments) {
-    const CommandArguments args(arguments, {}, {QStringLiteral("force")});
-    const QString path = args.positional(0, QStringLiteral("ARQUIVO"));
-    args.expectPositionalCount(1);
-    refuseExisting(path, args.has(QStringLiteral("force")));
+int init(const CommandLine& args) {
+    const QString path = args.argument(0);
+    refuseExisting(path, args.isSet(QStringLiteral("force")));
     const QString rolePassword = rolePasswordForNewDatabase();
-    removeExisting(path);
-    try {
-        hostdb::HostDatabase::create(path).setRolePassword(hostdb::HostDatabase::DefaultRole, rolePassword);
-    } catch (...) {
-        QFile::remove(path);
-        throw;
-    }
+    hostdb::HostDatabase::build(path, [&](hostdb::HostDatabase& database) {
+        database.setRolePassword(hostdb::HostDatabase::DefaultRole, rolePassword);
+    });
     out() << QStringLiteral("Banco de dados criado: %1").arg(path) << Qt::endl;
     return 0;
 }
@@ -77,38 +77,55 @@ QString rolePasswordForNewDatabase() {
     return password;
 }
 
-int demo(const QStringList& arguments) {
-    const CommandArguments args(arguments,
-                                {QStringLiteral("days"), QStringLiteral("animals-per-day"),
-                                 QStringLiteral("seed"), QStringLiteral("start"), QStringLiteral("chambers")},
-                                {QStringLiteral("force")});
-    const QString path = args.positional(0, QStringLiteral("ARQUIVO"));
-    args.expectPositionalCount(1);
+void declareDemo(CommandLine& line) {
+    const hostdb::DemoOptions defaults;
+    line.argument(FileArgument, QStringLiteral("o arquivo do banco de dados a criar"))
+        .option(QStringLiteral("days"), QStringLiteral("N"),
+                QStringLiteral("dias de abate seguidos, de 1 a %1 (padrão: %2)")
+                    .arg(MaxDemoDays)
+                    .arg(defaults.days))
+        .option(QStringLiteral("animals-per-day"), QStringLiteral("N"),
+                QStringLiteral("animais abatidos por dia, nas duas empresas, de 1 a %1 (padrão: %2)")
+                    .arg(MaxAnimalsPerDay)
+                    .arg(defaults.animalsPerDay))
+        .option(QStringLiteral("chambers"), QStringLiteral("N"),
+                QStringLiteral("câmaras de resfriamento de cada linha por dia, de %1 a %2 (padrão: %3)")
+                    .arg(MinChambers)
+                    .arg(MaxChambers)
+                    .arg(defaults.chambers))
+        .option(QStringLiteral("seed"), QStringLiteral("N"),
+                QStringLiteral("semente dos dados; a mesma semente gera as mesmas linhas (padrão: %1)")
+                    .arg(defaults.seed))
+        .option(QStringLiteral("start"), QStringLiteral("DATA"),
+                QStringLiteral("primeiro dia de abate, DD/MM/AAAA ou AAAA-MM-DD (padrão: %1)")
+                    .arg(defaults.start.toString(QStringLiteral("dd/MM/yyyy"))))
+        .flag(QStringLiteral("force"), QStringLiteral("substitui o arquivo se ele já existir"));
+}
+
+int demo(const CommandLine& args) {
+    const QString path = args.argument(0);
     hostdb::DemoOptions options;
-    options.days = static_cast<int>(args.number(QStringLiteral("days"), options.days, 1));
-    options.animalsPerDay =
-        static_cast<int>(args.number(QStringLiteral("animals-per-day"), options.animalsPerDay, 1));
-    options.seed =
-        static_cast<quint64>(args.number(QStringLiteral("seed"), static_cast<qint64>(options.seed), 0));
-    // The generator itself says how few chambers it accepts.
-    options.chambers = static_cast<int>(args.number(QStringLiteral("chambers"), options.chambers, 1));
-    if (args.has(QStringLiteral("start"))) {
-        options.start = QDate::fromString(args.value(QStringLiteral("start")), QStringLiteral("yyyy-MM-dd"));
-        if (!options.start.isValid())
-            throw UserError(QStringLiteral("Data inicial inválida: \"%1\" (use AAAA-MM-DD).")
-                                .arg(args.value(QStringLiteral("start"))));
-    }
-    refuseExisting(path, args.has(QStringLiteral("force")));
+    options.days = static_cast<int>(args.integer(QStringLiteral("days"), 1, MaxDemoDays, options.days));
+    options.animalsPerDay = static_cast<int>(
+        args.integer(QStringLiteral("animals-per-day"), 1, MaxAnimalsPerDay, options.animalsPerDay));
+    options.seed = static_cast<quint64>(args.integer(
+        QStringLiteral("seed"), 0, std::numeric_limits<qint64>::max(), static_cast<qint64>(options.seed)));
+    options.chambers = static_cast<int>(
+        args.integer(QStringLiteral("chambers"), MinChambers, MaxChambers, options.chambers));
+    if (args.isSet(QStringLiteral("start")))
+        options.start = args.date(QStringLiteral("start"));
+    if (options.start.daysTo(lastDate()) < options.days - 1)
+        throw UsageError(
+            QStringLiteral("Os %1 dias a partir de %2 passariam de %3; escolha um início ou menos dias.")
+                .arg(options.days)
+                .arg(options.start.toString(QStringLiteral("dd/MM/yyyy")),
+                     lastDate().toString(QStringLiteral("dd/MM/yyyy"))));
+    refuseExisting(path, args.isSet(QStringLiteral("force")));
     const QString rolePassword = rolePasswordForNewDatabase();
-    removeExisting(path);
-    try {
-        auto database = hostdb::HostDatabase::create(path);
+    hostdb::HostDatabase::build(path, [&](hostdb::HostDatabase& database) {
         hostdb::DemoDataGenerator(options).fill(database);
         database.setRolePassword(hostdb::HostDatabase::DefaultRole, rolePassword);
-    } catch (...) {
-        QFile::remove(path);
-        throw;
-    }
+    });
     out() << QStringLiteral("Banco de demonstração criado: %1 (%2 dias a partir de %3, %4 animais por dia).")
                  .arg(path)
                  .arg(options.days)
@@ -122,15 +139,10 @@ int demo(const QStringList& arguments) {
 
 QList<qint64> parseCompanies(const QString& text) {
     QList<qint64> companies;
-    for (const QString& item : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        bool ok = false;
-        const qint64 company = item.trimmed().toLongLong(&ok);
-        if (!ok)
-            throw UserError(QStringLiteral("Código de empresa inválido: \"%1\"").arg(item));
-        companies << company;
-    }
+    for (const QString& item : text.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        companies << CommandLine::parseInteger(item.trimmed(), QStringLiteral("--companies"), 1, MaxCompany);
     if (companies.isEmpty())
-        throw UserError(QStringLiteral("Informe as empresas do usuário em --companies (ex.: 1,2)."));
+        throw UsageError(QStringLiteral("Informe as empresas do usuário em --companies (ex.: 1,2)."));
     return companies;
 }
 
@@ -163,13 +175,23 @@ QString readUserPassword() {
     return QString::fromLocal8Bit(line.data(), static_cast<qsizetype>(line.size()));
 }
 
-int userAdd(const QStringList& arguments) {
-    const CommandArguments args(arguments, {QStringLiteral("user"), QStringLiteral("companies")}, {});
-    const QString path = args.positional(0, QStringLiteral("ARQUIVO"));
-    args.expectPositionalCount(1);
+void declareUserAdd(CommandLine& line) {
+    line.argument(FileArgument, QStringLiteral("o arquivo do banco de dados"))
+        .option(QStringLiteral("user"), QStringLiteral("NOME"),
+                QStringLiteral("nome do usuário (gravado em maiúsculas)"), true)
+        .option(
+            QStringLiteral("companies"), QStringLiteral("LISTA"),
+            QStringLiteral("códigos das empresas que o usuário pode ver, separados por vírgula (ex.: 1,2)"),
+            true)
+        .epilogue(QStringLiteral("A senha é lida da entrada padrão (sem eco num terminal) ou da variável de "
+                                 "ambiente R10_USER_PASSWORD,\nnunca da linha de comando."));
+}
+
+int userAdd(const CommandLine& args) {
+    const QString path = args.argument(0);
     const QString user = args.value(QStringLiteral("user"));
     if (user.trimmed().isEmpty())
-        throw UserError(QStringLiteral("Informe o usuário em --user."));
+        throw UsageError(QStringLiteral("Informe o usuário em --user."));
     const QList<qint64> companies = parseCompanies(args.value(QStringLiteral("companies")));
     auto database = hostdb::HostDatabase::open(path);
     database.addUser(user, readUserPassword(), companies);
@@ -179,16 +201,17 @@ int userAdd(const QStringList& arguments) {
 
 } // namespace
 
-int runDb(const QStringList& arguments) {
-    const QString action = arguments.value(0);
-    if (action == QLatin1String("init"))
-        return init(arguments.mid(1));
-    if (action == QLatin1String("demo"))
-        return demo(arguments.mid(1));
-    if (action == QLatin1String("user") && arguments.value(1) == QLatin1String("add"))
-        return userAdd(arguments.mid(2));
-    err() << Usage << Qt::endl;
-    return 2;
+QList<Command> dbCommands() {
+    return {
+        {QStringLiteral("db init"), QStringLiteral("cria um banco de dados do host vazio (SQLite)"), false,
+         &declareInit, &init},
+        {QStringLiteral("db demo"),
+         QStringLiteral("cria um banco de dados do host com dias de abate de demonstração"), false,
+         &declareDemo, &demo},
+        {QStringLiteral("db user add"),
+         QStringLiteral("grava um usuário do banco de dados do host e as empresas que ele pode ver"), false,
+         &declareUserAdd, &userAdd},
+    };
 }
 
 } // namespace r10::app

@@ -2,10 +2,11 @@
 // (through the module's own DBSyncXE with a connection-text file), and writes it as PDF, PNG
 // pages or the page model's JSON dump, or prints it.
 
-#include "CommandArguments.h"
+#include "Command.h"
 #include "ConnectionFile.h"
 #include "Console.h"
 #include "data/TGlobal_Library.h"
+#include "frame/LineDay.h"
 #include "frame/ModuleState.h"
 #include "platform/core/Error.h"
 #include "platform/db/ClientDataSet.h"
@@ -16,10 +17,10 @@
 #include "reports/ph_register/PhRegisterReport.h"
 #include "reports/ph_register/ReportFilter.h"
 
-#include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 #include <QPrinter>
+
+#include <functional>
 
 #include <unistd.h>
 
@@ -27,55 +28,163 @@ namespace r10::app {
 
 namespace {
 
-const QString Usage = QStringLiteral(
-    "Uso: r10ph report --connection ARQUIVO --line ID --date DD/MM/AAAA\n"
-    "          [--situation conforme|nao-conforme|todas] [--qualification SIGLA]... [--lot N]... [--chamber "
-    "N]...\n"
-    "          (--pdf ARQUIVO | --png PASTA [--dpi N] | --json ARQUIVO | --print [IMPRESSORA])");
+// Ids and codes the database holds are whole numbers a double carries exactly.
+constexpr qint64 MaxId = (qint64(1) << 53) - 1;
 
-// Options that may be given more than once, and --print with its optional printer name, are
-// taken out of the arguments before the rest is read.
-struct RepeatedOptions {
-    QStringList qualifications;
-    QStringList lots;
-    QStringList chambers;
-    bool print = false;
-    QString printer;
-    QStringList rest;
+// What an output writes: the report (its data) and its pages.
+struct ReportRun {
+    ph::PhRegisterReport& report;
+    const report::Document& document;
+};
+using Writer = std::function<void(const ReportRun& run)>;
 
-    explicit RepeatedOptions(const QStringList& arguments) {
-        for (qsizetype i = 0; i < arguments.size(); ++i) {
-            const QString& word = arguments.at(i);
-            QStringList* list = word == QLatin1String("--qualification") ? &qualifications
-                                : word == QLatin1String("--lot")         ? &lots
-                                : word == QLatin1String("--chamber")     ? &chambers
-                                                                         : nullptr;
-            if (list) {
-                if (i + 1 >= arguments.size())
-                    throw UserError(QStringLiteral("A opção %1 precisa de um valor.").arg(word));
-                *list << arguments.at(++i);
-            } else if (word == QLatin1String("--print")) {
-                print = true;
-                if (i + 1 < arguments.size() && !arguments.at(i + 1).startsWith(QLatin1String("--")))
-                    printer = arguments.at(++i);
-            } else {
-                rest << word;
-            }
-        }
-    }
+// One way out for the pages; a run takes exactly one. modifiers are options declared in
+// declareReport that only this output reads. prepare reads and checks the output's options
+// before the report is generated, and returns what writes it.
+struct Output {
+    QString option;
+    QString valueName; // empty for a switch
+    QString description;
+    QStringList modifiers;
+    Writer (*prepare)(const CommandLine& args);
 };
 
-QList<qint64> wholeNumbers(const QStringList& values, const QString& option) {
-    QList<qint64> numbers;
-    for (const QString& value : values) {
-        bool ok = false;
-        const qint64 number = value.toLongLong(&ok);
-        if (!ok)
-            throw UserError(QStringLiteral("Valor inválido para --%1: \"%2\" (informe um número inteiro).")
-                                .arg(option, value));
-        numbers << number;
+Writer pdf(const CommandLine& args) {
+    return [path = args.value(QStringLiteral("pdf"))](const ReportRun& run) {
+        report::PdfExporter::write(run.document, path);
+    };
+}
+
+// Writes the pages as DIR/pagina-001.png ...; the folder's earlier set is replaced only by a
+// complete new one.
+Writer png(const CommandLine& args) {
+    const QString folder = args.value(QStringLiteral("png"));
+    const qreal dpi = qreal(args.integer(QStringLiteral("dpi"), 10, 1200, 150));
+    return [folder, dpi](const ReportRun& run) { report::PngExporter::writePages(run.document, folder, dpi); };
+}
+
+Writer json(const CommandLine& args) {
+    return [path = args.value(QStringLiteral("json"))](const ReportRun& run) {
+        report::JsonExporter::write(run.document, path);
+    };
+}
+
+// "A-B" or "A": the pages to print, 1-based.
+QPair<int, int> pageRange(const QString& text) {
+    const QString first = text.section(QLatin1Char('-'), 0, 0);
+    const QString last = text.contains(QLatin1Char('-')) ? text.section(QLatin1Char('-'), 1) : first;
+    const int from = int(CommandLine::parseInteger(first, QStringLiteral("--pages"), 1, 99999));
+    return {from, int(CommandLine::parseInteger(last, QStringLiteral("--pages"), from, 99999))};
+}
+
+// The printer is chosen, and an unknown one refused, before the report is generated.
+Writer print(const CommandLine& args) {
+    const int copies = int(args.integer(QStringLiteral("copies"), 1, 999, 1));
+    const QPair<int, int> range = args.isSet(QStringLiteral("pages"))
+                                      ? pageRange(args.value(QStringLiteral("pages")))
+                                      : QPair<int, int>(0, 0);
+    const QString printerName = report::PrinterExporter::choosePrinter(args.value(QStringLiteral("printer")));
+    return [printerName, copies, range](const ReportRun& run) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setPrinterName(printerName);
+        printer.setCopyCount(copies);
+        if (range.first > 0) {
+            printer.setPrintRange(QPrinter::PageRange);
+            printer.setFromTo(range.first, range.second);
+        }
+        const int pages = report::PrinterExporter::print(run.document, printer);
+        out() << QStringLiteral("Enviado para a impressora %1 (%2 %3)")
+                     .arg(printerName)
+                     .arg(pages)
+                     .arg(pages == 1 ? QStringLiteral("página") : QStringLiteral("páginas"))
+              << Qt::endl;
+    };
+}
+
+QList<Output> outputs() {
+    return {
+        {QStringLiteral("pdf"),
+         QStringLiteral("ARQUIVO"),
+         QStringLiteral("grava o relatório num arquivo PDF"),
+         {},
+         &pdf},
+        {QStringLiteral("png"),
+         QStringLiteral("PASTA"),
+         QStringLiteral("grava uma imagem PNG por página na pasta (pagina-001.png, ...)"),
+         {QStringLiteral("dpi")},
+         &png},
+        {QStringLiteral("json"),
+         QStringLiteral("ARQUIVO"),
+         QStringLiteral("grava as páginas como JSON (docs/page-model-json.md)"),
+         {},
+         &json},
+        {QStringLiteral("print"),
+         {},
+         QStringLiteral("imprime o relatório"),
+         {QStringLiteral("printer"), QStringLiteral("copies"), QStringLiteral("pages")},
+         &print},
+    };
+}
+
+void declareReport(CommandLine& line) {
+    line.option(QStringLiteral("connection"), QStringLiteral("ARQUIVO"),
+                QStringLiteral("arquivo com o texto de conexão que o host entrega ao DBSyncXE\n"
+                               "(linhas SERVER NAME=, USER NAME=, PASSWORD=, DEFAULT COMPANY=)"),
+                true)
+        .option(QStringLiteral("line"), QStringLiteral("ID"),
+                QStringLiteral("id da linha de produção (veja \"r10ph summary\")"), true)
+        .option(QStringLiteral("date"), QStringLiteral("DATA"),
+                QStringLiteral("dia do abate, DD/MM/AAAA ou AAAA-MM-DD"), true)
+        .option(QStringLiteral("situation"), QStringLiteral("SITUAÇÃO"),
+                QStringLiteral("conforme, nao-conforme ou todas (padrão: todas)"))
+        .repeatable(QStringLiteral("qualification"), QStringLiteral("SIGLA"),
+                    QStringLiteral("sigla da qualificação, como na pesquisa de qualificações (ex.: UE);\n"
+                                   "comparada em maiúsculas"))
+        .repeatable(QStringLiteral("lot"), QStringLiteral("N"),
+                    QStringLiteral("número do lote do dia, como na pesquisa de lotes"))
+        .repeatable(QStringLiteral("chamber"), QStringLiteral("CÓDIGO"),
+                    QStringLiteral("código da câmara, como na pesquisa de câmaras (ex.: 101);\n"
+                                   "não o número \"Câmara: 1\" impresso no relatório"));
+    for (const Output& output : outputs()) {
+        if (output.valueName.isEmpty())
+            line.flag(output.option, output.description);
+        else
+            line.option(output.option, output.valueName, output.description);
     }
-    return numbers;
+    line.option(QStringLiteral("dpi"), QStringLiteral("N"),
+                QStringLiteral("resolução das imagens PNG, de 10 a 1200 (padrão: 150)"))
+        .option(QStringLiteral("printer"), QStringLiteral("NOME"),
+                QStringLiteral("impressora (padrão: a impressora padrão do sistema)"))
+        .option(QStringLiteral("copies"), QStringLiteral("N"),
+                QStringLiteral("número de cópias, de 1 a 999 (padrão: 1)"))
+        .option(QStringLiteral("pages"), QStringLiteral("A-B"),
+                QStringLiteral("imprime só as páginas de A a B (ou só a página A)"))
+        .epilogue(QStringLiteral(
+            "Informe uma saída: --pdf, --png, --json ou --print. As opções --qualification, --lot e\n"
+            "--chamber restringem o relatório; um valor que não ocorre no dia é avisado na saída de erro.\n"
+            "Exemplo:\n"
+            "  r10ph report --connection conexao.txt --line 1 --date 07/12/2026 --chamber 101 --pdf "
+            "R10.pdf"));
+}
+
+// The one output the options choose.
+const Output& chosenOutput(const QList<Output>& all, const CommandLine& args) {
+    QStringList names;
+    for (const Output& output : all)
+        names << output.option;
+    args.refuseTogether(names);
+    const auto chosen =
+        std::find_if(all.begin(), all.end(), [&](const Output& output) { return args.isSet(output.option); });
+    if (chosen == all.end())
+        throw UsageError(QStringLiteral("Informe uma saída: --%1.").arg(names.join(QStringLiteral(", --"))));
+    for (const Output& output : all) {
+        for (const QString& modifier : output.modifiers) {
+            if (&output != &*chosen && args.isSet(modifier))
+                throw UsageError(
+                    QStringLiteral("A opção --%1 vale só com --%2.").arg(modifier, output.option));
+        }
+    }
+    return *chosen;
 }
 
 int situation(const QString& text) {
@@ -85,7 +194,7 @@ int situation(const QString& text) {
         return ph::ReportFilter::NaoConforme;
     if (text == QLatin1String("todas"))
         return ph::ReportFilter::Todas;
-    throw UserError(
+    throw UsageError(
         QStringLiteral("Situação inválida: \"%1\" (use conforme, nao-conforme ou todas).").arg(text));
 }
 
@@ -100,68 +209,22 @@ double companyOfLine(ph::PhRegisterData& data, qint64 line) {
     return lines.value(QStringLiteral("CODIGO_EMPRESA")).toDouble();
 }
 
-// Writes the pages as DIR/pagina-001.png ...; a failure removes the pages already written.
-void writePngPages(const report::Document& document, const QString& folder, qreal dpi) {
-    if (!QDir().mkpath(folder))
-        throw UserError(QStringLiteral("Não foi possível criar a pasta \"%1\".").arg(folder));
-    QStringList written;
-    try {
-        for (const report::Page& page : document.pages) {
-            const QString path = QDir(folder).filePath(
-                QStringLiteral("pagina-%1.png").arg(page.number, 3, 10, QLatin1Char('0')));
-            report::PngExporter::write(page, path, dpi);
-            written << path;
-        }
-    } catch (...) {
-        for (const QString& path : written)
-            QFile::remove(path);
-        throw;
-    }
-}
-
-void print(const report::Document& document, const QString& printerName) {
-    QPrinter printer(QPrinter::HighResolution);
-    if (!printerName.isEmpty())
-        printer.setPrinterName(printerName);
-    if (!printer.isValid())
-        throw UserError(QStringLiteral("Impressora não encontrada: \"%1\".").arg(printerName));
-    report::PrinterExporter::print(document, printer);
-}
-
-} // namespace
-
-int runReport(const QStringList& arguments) {
+int runReport(const CommandLine& args) {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         throw Error(QStringLiteral("O relatório precisa de uma aplicação gráfica (QGuiApplication)."));
-    const RepeatedOptions repeated(arguments);
-    const CommandArguments args(repeated.rest,
-                                {QStringLiteral("connection"), QStringLiteral("line"), QStringLiteral("date"),
-                                 QStringLiteral("situation"), QStringLiteral("pdf"), QStringLiteral("png"),
-                                 QStringLiteral("dpi"), QStringLiteral("json")},
-                                {});
-    args.expectPositionalCount(0);
-    const int outputs = args.has(QStringLiteral("pdf")) + args.has(QStringLiteral("png")) +
-                        args.has(QStringLiteral("json")) + repeated.print;
-    if (outputs != 1) {
-        err() << Usage << Qt::endl;
-        throw UserError(QStringLiteral("Informe uma saída: --pdf, --png, --json ou --print."));
-    }
-    if (!args.has(QStringLiteral("line")))
-        throw UserError(QStringLiteral("Informe a linha de produção em --line."));
-    const qint64 line = args.number(QStringLiteral("line"), 0, 1);
-    const QString dateText = args.value(QStringLiteral("date"));
-    const QDate date = QDate::fromString(dateText, QStringLiteral("dd/MM/yyyy"));
-    if (!date.isValid())
-        throw UserError(QStringLiteral("Data do abate inválida: \"%1\" (use DD/MM/AAAA).").arg(dateText));
-    const qint64 dpi = args.number(QStringLiteral("dpi"), 150, 10);
+    const QList<Output> all = outputs();
+    const Writer write = chosenOutput(all, args).prepare(args);
 
     ph::ReportFilter filter;
+    const qint64 line = args.integer(QStringLiteral("line"), 1, MaxId, 0);
     filter.lineId = double(line);
-    filter.slaughterDate = date;
+    filter.slaughterDate = args.date(QStringLiteral("date"));
     filter.situation = situation(args.value(QStringLiteral("situation"), QStringLiteral("todas")));
-    filter.qualifications = repeated.qualifications;
-    filter.lots = wholeNumbers(repeated.lots, QStringLiteral("lot"));
-    filter.chambers = wholeNumbers(repeated.chambers, QStringLiteral("chamber"));
+    // As the lookup's default "Maiúsculas" does.
+    for (const QString& qualification : args.values(QStringLiteral("qualification")))
+        filter.qualifications << qualification.toUpper();
+    filter.lots = args.integers(QStringLiteral("lot"), 0, MaxId);
+    filter.chambers = args.integers(QStringLiteral("chamber"), 0, MaxId);
 
     const QByteArray text = readConnectionFile(args.value(QStringLiteral("connection")));
     frame::ModuleState module;
@@ -169,6 +232,13 @@ int runReport(const QStringList& arguments) {
     {
         ph::PhRegisterReport report(data::TGlobal_Library::mainConnection());
         filter.ImprimiDataEmissao = report.data().readImprimiDataEmissao(companyOfLine(report.data(), line));
+        // A value absent that day is not an error (the report is simply empty of it), but a
+        // mistyped code should not pass unnoticed.
+        const QStringList absent =
+            frame::LineDay::read(data::TGlobal_Library::mainConnection(), filter.lineId, filter.slaughterDate)
+                .absentFromFilter(filter);
+        for (const QString& note : absent)
+            err() << QStringLiteral("Aviso: ") << note << Qt::endl;
         if (isatty(STDERR_FILENO) == 1) {
             report.setProgress([](int opening, int openings) {
                 err() << QStringLiteral("\rAbertura de câmara %1 de %2").arg(opening).arg(openings)
@@ -180,18 +250,20 @@ int runReport(const QStringList& arguments) {
         if (isatty(STDERR_FILENO) == 1)
             err() << QStringLiteral("\r%1 página(s) geradas.          ").arg(document.pageCount())
                   << Qt::endl;
-
-        if (args.has(QStringLiteral("pdf")))
-            report::PdfExporter::write(document, args.value(QStringLiteral("pdf")));
-        else if (args.has(QStringLiteral("png")))
-            writePngPages(document, args.value(QStringLiteral("png")), qreal(dpi));
-        else if (args.has(QStringLiteral("json")))
-            report::JsonExporter::write(document, args.value(QStringLiteral("json")));
-        else
-            print(document, repeated.printer);
+        write({report, document});
     }
     module.LibExit();
     return 0;
+}
+
+} // namespace
+
+QList<Command> reportCommands() {
+    return {{QStringLiteral("report"),
+             QStringLiteral(
+                 "gera o Registro de pH em Meias Carcaças de uma linha e um dia de abate (PDF, PNG, JSON "
+                 "ou impressora)"),
+             true, &declareReport, &runReport}};
 }
 
 } // namespace r10::app

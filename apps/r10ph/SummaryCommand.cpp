@@ -1,26 +1,74 @@
 // r10ph summary: connects as the host would, through the module's own DBSyncXE, with the
-// connection text of a file, and prints a short account of the database for the session's company.
+// connection text of a file, and prints a short account of the database for the session's
+// company, with the lines the user may report on; for a date, the values each line's report filter
+// can take that day.
 
-#include "CommandArguments.h"
+#include "Command.h"
 #include "ConnectionFile.h"
 #include "Console.h"
+#include "data/FormatSettings.h"
 #include "data/TGlobal_Library.h"
 #include "frame/DatabaseSummary.h"
+#include "frame/LineDay.h"
 #include "frame/ModuleState.h"
 
 namespace r10::app {
 
-int runSummary(const QStringList& arguments) {
-    const CommandArguments args(arguments, {QStringLiteral("connection")}, {});
-    args.expectPositionalCount(0);
+namespace {
+
+void declareSummary(CommandLine& line) {
+    line.option(QStringLiteral("connection"), QStringLiteral("ARQUIVO"),
+                QStringLiteral("arquivo com o texto de conexão que o host entrega ao DBSyncXE"), true)
+        .option(QStringLiteral("date"), QStringLiteral("DATA"),
+                QStringLiteral("dia do abate, DD/MM/AAAA ou AAAA-MM-DD: lista, por linha, as câmaras,\n"
+                               "os lotes e as qualificações que o relatório do dia pode filtrar"))
+        .epilogue(QStringLiteral("Exemplo:\n  r10ph summary --connection conexao.txt --date 07/12/2026"));
+}
+
+QString dayText(const frame::LineDay& day) {
+    if (day.isEmpty())
+        return QStringLiteral("    nenhuma abertura de câmara neste dia\n");
+    QString text =
+        QStringLiteral("    Câmaras (código para --chamber, número impresso, descrição, aberturas):\n");
+    for (const frame::LineDay::Chamber& chamber : day.chambers)
+        text += QStringLiteral("      %1  Câmara %2  %3  %4\n")
+                    .arg(chamber.code)
+                    .arg(chamber.number, chamber.description)
+                    .arg(chamber.openings);
+    text += QStringLiteral("    Lotes (--lot): %1\n").arg(day.lotNumbers());
+    text += QStringLiteral("    Qualificações (--qualification): %1\n").arg(day.acronyms());
+    return text;
+}
+
+int runSummary(const CommandLine& args) {
+    const QDate date = args.date(QStringLiteral("date"));
     // The same 8-bit, zero-terminated text the host hands to DBSyncXE.
     const QByteArray text = readConnectionFile(args.value(QStringLiteral("connection")));
 
     frame::ModuleState module;
     module.DBSyncXE(text.constData());
-    out() << frame::DatabaseSummary::read(data::TGlobal_Library::mainConnection()).text() << Qt::flush;
+    db::Connection& connection = data::TGlobal_Library::mainConnection();
+    const frame::DatabaseSummary summary = frame::DatabaseSummary::read(connection);
+    out() << summary.text();
+    if (date.isValid()) {
+        out() << QStringLiteral("Dia %1:\n").arg(data::FormatSettings::toShortDate(date));
+        for (const frame::DatabaseSummary::Line& line : summary.lines)
+            out() << QStringLiteral("  Linha %1  %2\n").arg(line.id).arg(line.description)
+                  << dayText(frame::LineDay::read(connection, double(line.id), date));
+    }
+    out() << Qt::flush;
     module.LibExit();
     return 0;
+}
+
+} // namespace
+
+QList<Command> summaryCommands() {
+    return {
+        {QStringLiteral("summary"),
+         QStringLiteral("resume o banco de dados pela conexão do módulo: linhas de produção, dias de abate "
+                        "e, para uma data, as câmaras, lotes e qualificações de cada linha"),
+         false, &declareSummary, &runSummary}};
 }
 
 } // namespace r10::app

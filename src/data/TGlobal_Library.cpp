@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QLocale>
 
+#include <cmath>
+
 namespace r10::data {
 
 TGlobal_Library* Global_Library = nullptr;
@@ -85,6 +87,12 @@ void TGlobal_Library::SQLconectionThreadsBeforeConnect() {
 }
 
 void TGlobal_Library::SetEmpresa(double codigo_empresa) {
+    if (!std::isfinite(codigo_empresa) || std::trunc(codigo_empresa) != codigo_empresa ||
+        codigo_empresa < 0 || codigo_empresa > MaxCompanyCode)
+        throw UserError(
+            QStringLiteral("Código de empresa inválido: %1. Informe um número inteiro entre 0 e %2.")
+                .arg(QString::number(codigo_empresa, 'g', 17))
+                .arg(static_cast<qint64>(MaxCompanyCode)));
     db::Query query(m_DBXConnection, m_DBXConnection.sql(QStringLiteral("SetEmpresa")));
     query.bind(QStringLiteral("empresa"), codigo_empresa);
     query.execute();

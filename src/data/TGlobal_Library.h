@@ -32,7 +32,12 @@ public:
     db::Connection& DBXConnection() { return m_DBXConnection; }
     db::Connection& SQLconectionThreads() { return m_SQLconectionThreads; }
 
-    // Makes codigo_empresa the session's current company. Database errors reach the caller.
+    // The largest company code: what the 32-bit integer keys of the company tables hold.
+    static constexpr double MaxCompanyCode = 2147483647.0;
+
+    // Makes codigo_empresa the session's current company. Throws r10::UserError, before anything
+    // reaches the database, unless it is a whole number from 0 to MaxCompanyCode (never NaN or
+    // infinite). Database errors reach the caller.
     void SetEmpresa(double codigo_empresa);
 
     // Appends msg to the daily log file "<Nome>yymmdd.txt" ("Notificacoes_yymmdd.txt" for an empty

@@ -24,6 +24,9 @@ ReportViewer::ReportViewer(QWidget* parent)
     palette.setColor(QPalette::Window, palette.color(QPalette::Dark));
     viewport()->setPalette(palette);
     verticalScrollBar()->setSingleStep(20);
+    // At page width the page's height follows the view's width: a vertical bar that came and went
+    // with it would shift the page sideways and move the bottom under Page Down.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     horizontalScrollBar()->setSingleStep(20);
 }
 

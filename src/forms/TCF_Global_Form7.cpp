@@ -1,10 +1,12 @@
 #include "forms/TCF_Global_Form7.h"
 
 #include "platform/ui/ToolBarPanel.h"
+#include "platform/ui/WindowPlacement.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 namespace r10::forms {
@@ -12,11 +14,29 @@ namespace r10::forms {
 namespace {
 constexpr char16_t EnterChar = 13;
 
-// The character a key press types, as the key-press handler sees it.
+bool isEnterKey(const QKeyEvent* event) {
+    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+}
+
+// The character a key press types, as the key-press handler sees it. Only a bare Enter types
+// the Enter character; with Ctrl or Shift it is a line break for a multi-line text.
 QChar typedChar(const QKeyEvent* event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        return QChar(EnterChar);
+    if (isEnterKey(event))
+        return (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier ? QChar(EnterChar) : QChar();
     return event->text().size() == 1 ? event->text().at(0) : QChar();
+}
+
+// Ctrl+Enter (and Shift+Enter) in a multi-line text starts a new line, as on the platform the
+// users come from; the text control itself would ignore Ctrl+Enter.
+bool breakLine(QObject* watched, const QKeyEvent* event) {
+    auto* text = qobject_cast<QPlainTextEdit*>(watched);
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (!text || text->isReadOnly() || !isEnterKey(event) ||
+        (modifiers != Qt::ControlModifier && modifiers != Qt::ShiftModifier))
+        return false;
+    text->textCursor().insertText(QStringLiteral("\n"));
+    text->ensureCursorVisible();
+    return true;
 }
 } // namespace
 
@@ -41,8 +61,16 @@ TCF_Global_Form7::TCF_Global_Form7(QWidget* parent)
 
     // Keys go to the focused control first; watching whatever takes the focus inside this window
     // gives the window its key preview, for controls a derived window adds later too.
-    connect(qApp, &QApplication::focusChanged, this,
+    connect(qApp, &QApplication::focusChanged, &m_focusHook,
             [this](QWidget*, QWidget* now) { watchFocusWidget(now); });
+}
+
+void TCF_Global_Form7::setVisible(bool visible) {
+    // A dialog centres itself on its parent, which is the module's hidden owner window at the
+    // screen's corner; a window moved once keeps its place.
+    if (visible && !isVisible() && !testAttribute(Qt::WA_Moved))
+        ui::centreOnHostScreen(this);
+    QDialog::setVisible(visible);
 }
 
 void TCF_Global_Form7::setClientSize(int width, int height) {
@@ -57,7 +85,10 @@ void TCF_Global_Form7::watchFocusWidget(QWidget* now) {
 bool TCF_Global_Form7::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress || !isAncestorOf(qobject_cast<QWidget*>(watched)))
         return QDialog::eventFilter(watched, event);
-    QChar key = typedChar(static_cast<QKeyEvent*>(event));
+    const auto* keyEvent = static_cast<QKeyEvent*>(event);
+    if (breakLine(watched, keyEvent))
+        return true;
+    QChar key = typedChar(keyEvent);
     if (key.isNull())
         return false;
     FormKeyPress(watched, key);

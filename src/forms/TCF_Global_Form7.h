@@ -29,6 +29,9 @@ public:
     // field loses pfInWhere.
     static void SetFlagKey(db::ClientDataSet& DataSet, const QStringList& Keys);
 
+    // The first show centres the window on the screen of the host's window.
+    void setVisible(bool visible) override;
+
     ui::ToolBarPanel* toolBarPanel() const { return m_toolBarPanel; }
     // The client area below the tool bar, where a derived window lays out its controls.
     QWidget* body() const { return m_body; }
@@ -49,6 +52,9 @@ private:
 
     ui::ToolBarPanel* m_toolBarPanel;
     QWidget* m_body;
+    // Context of the application-wide focus hook: destroyed with this class's part of the window,
+    // so that the hook never runs while ~QDialog hides what is left of it.
+    QObject m_focusHook;
 };
 
 } // namespace r10::forms

@@ -1,12 +1,13 @@
 #include "forms/TCF_Preview7.h"
 
 #include "forms/PageThumbnailModel.h"
+#include "forms/PrintCommand.h"
 #include "forms/ReportViewer.h"
 #include "platform/report/definition/Report.h"
-#include "platform/report/export/PrinterExporter.h"
 #include "platform/report/fill/ReportFiller.h"
 #include "platform/ui/Handler.h"
 #include "platform/ui/WaitCursor.h"
+#include "platform/ui/WindowPlacement.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -15,7 +16,6 @@
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
-#include <QPrintDialog>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -213,6 +213,8 @@ QAction* TCF_Preview7::addMenuItem(const QString& name, const QString& caption, 
 
 void TCF_Preview7::Execute(Generator Report) {
     m_generate = std::move(Report);
+    // Restored, the window comes back centred on the host's screen; maximised, it fills that screen.
+    ui::centreOnHostScreen(this);
     setWindowState(windowState() | Qt::WindowMaximized);
     exec();
 }
@@ -264,6 +266,10 @@ void TCF_Preview7::NumEdit1Enter() {
 
 void TCF_Preview7::NumEdit1Exit() {
     ppViewer1->gotoPage(QString::number(NumEdit1->Value(), 'f', 0).toInt());
+    // A number beyond the pages leaves the viewer where it was, or on the first or last page:
+    // the field shows the page actually shown.
+    if (ppViewer1->absolutePageNo() > 0)
+        NumEdit1->setValue(ppViewer1->absolutePageNo());
 }
 
 void TCF_Preview7::NumEdit1KeyDown(int key, Qt::KeyboardModifiers modifiers) {
@@ -345,14 +351,10 @@ void TCF_Preview7::ppViewer1StatusChange() {
 void TCF_Preview7::B_ImprimeClick(QObject*) {
     if (ppViewer1->pageCount() == 0)
         return;
-    QPrintDialog dialog(&m_printer, this);
-    dialog.setObjectName(QStringLiteral("PrintDialog"));
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
-    dialog.setMinMax(1, ppViewer1->pageCount());
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    ui::WaitCursor wait;
-    report::PrinterExporter::print(ppViewer1->document(), m_printer);
+    PrintCommand::requirePrinter();
+    const QString printed = PrintCommand::print(this, ppViewer1->document(), m_printer);
+    if (!printed.isEmpty())
+        L_Status->setText(printed);
 }
 
 void TCF_Preview7::B_SairClick(QObject*) {

@@ -2,6 +2,7 @@
 
 #include "platform/core/Error.h"
 #include "platform/ui/Handler.h"
+#include "platform/ui/PrintDialogService.h"
 #include "platform/ui/ToolBarPanel.h"
 
 #include <QAction>
@@ -108,7 +109,7 @@ void TCF_Print_Form7::B_ImprimeClick(QObject*) {}
 
 void TCF_Print_Form7::B_ConfiguraClick(QObject*) {
     // Only the printer settings change; the answer is of no use here.
-    PrintDialog1->exec();
+    ui::PrintDialogService::exec(*PrintDialog1);
 }
 
 void TCF_Print_Form7::B_SairClick(QObject*) {

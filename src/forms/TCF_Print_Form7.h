@@ -40,6 +40,9 @@ public:
     void DoVisualizaClick(QObject* Sender);
     void DoImprimeClick(QObject* Sender);
 
+    // The printer of the window's print commands and of its printer setup.
+    QPrinter& printer() { return m_printer; }
+
     ui::ClickButton* B_Visualiza;
     ui::ClickButton* B_Imprime;
     ui::ClickButton* B_Sair;

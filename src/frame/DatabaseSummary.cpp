@@ -36,6 +36,13 @@ DatabaseSummary DatabaseSummary::read(db::Connection& connection) {
         summary.days.push_back({dayOf(query.value(QStringLiteral("DIA"))),
                                 query.value(QStringLiteral("ABERTURAS")).toInt(),
                                 query.value(QStringLiteral("MEIAS_CARCACAS")).toInt()});
+    // The filter window's own statement: exactly the lines a report accepts.
+    query.setSql(connection.sql(QStringLiteral("Q_LinhaProducao")));
+    query.execute();
+    while (query.next())
+        summary.lines.push_back({query.value(QStringLiteral("ID_LINHA_PRODUCAO")).toLongLong(),
+                                 query.value(QStringLiteral("CODIGO_EMPRESA")).toLongLong(),
+                                 query.value(QStringLiteral("DESCRICAO")).toString()});
     return summary;
 }
 
@@ -57,6 +64,11 @@ QString DatabaseSummary::text() const {
     text += QStringLiteral("Aberturas de câmara: %1\n").arg(openings);
     text += QStringLiteral("Meias carcaças por dia:");
     text += days.empty() ? QStringLiteral(" nenhuma\n") : QStringLiteral("\n") + perDay;
+    text += QStringLiteral("Linhas disponíveis para o usuário (id, descrição, empresa):");
+    text += lines.empty() ? QStringLiteral(" nenhuma\n") : QStringLiteral("\n");
+    for (const Line& line : lines)
+        text +=
+            QStringLiteral("  %1  %2  (empresa %3)\n").arg(line.id).arg(line.description).arg(line.company);
     return text;
 }
 

@@ -12,7 +12,8 @@ class Connection;
 namespace r10::frame {
 
 // A short account of the database for the session's current company: the company, its
-// production lines, and per slaughter day its chamber openings and half carcasses.
+// production lines, per slaughter day its chamber openings and half carcasses, and the lines the
+// user may report on.
 struct DatabaseSummary {
     struct Day {
         QDate day;
@@ -27,6 +28,14 @@ struct DatabaseSummary {
     QString uf;
     int productionLines = 0;
     std::vector<Day> days; // in date order
+
+    // A production line the session's user may report on, as the filter window lists them.
+    struct Line {
+        qint64 id = 0; // ID_LINHA_PRODUCAO
+        qint64 company = 0;
+        QString description;
+    };
+    std::vector<Line> lines; // the session's company first, then by description
 
     // Reads the summary on an open connection whose session is prepared. Database errors reach
     // the caller.

@@ -9,6 +9,7 @@
 #include "lookup/TF_PesquisaGlobal7.h"
 #include "lookup/TF_PesquisaGlobal7Report.h"
 #include "platform/core/Error.h"
+#include "platform/core/QtTranslations.h"
 #include "platform/ui/Handler.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/OwnerWindow.h"
@@ -73,6 +74,7 @@ void ModuleState::startUp() {
     m_aboutToQuit = QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
                                      &ModuleState::releaseBeforeQuit);
     qAddPostRoutine(&ModuleState::releaseBeforeQuit);
+    m_qtTranslations = std::make_unique<QtTranslations>();
     m_globalLibrary = std::make_unique<data::TGlobal_Library>();
     data::Global_Library = m_globalLibrary.get();
     if (hasWidgets()) {
@@ -107,6 +109,7 @@ void ModuleState::end() {
     QObject::disconnect(m_aboutToQuit);
     release();
     integration::releaseFieldMaps();
+    m_qtTranslations.reset();
     m_ownApplication.reset();
     s_instance = nullptr;
 }

@@ -11,6 +11,10 @@
 
 class QCoreApplication;
 
+namespace r10 {
+class QtTranslations;
+}
+
 namespace r10::data {
 class TGlobal_Library;
 }
@@ -121,6 +125,7 @@ private:
 
     std::unique_ptr<QCoreApplication> m_ownApplication;
     QMetaObject::Connection m_aboutToQuit;
+    std::unique_ptr<QtTranslations> m_qtTranslations; // Qt's own texts in Portuguese
     std::unique_ptr<QWidget> m_ownerWindow;
     std::unique_ptr<data::TGlobal_Library> m_globalLibrary;
     std::unique_ptr<lookup::TF_PesquisaGlobal7> m_F_PesquisaGlobal7;

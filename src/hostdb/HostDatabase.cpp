@@ -5,13 +5,36 @@
 #include "hostdb/SqliteStatement.h"
 #include "hostdb/SqliteTransaction.h"
 #include "platform/core/Error.h"
+#include "platform/core/OutputTarget.h"
+#include "platform/core/SystemError.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <QTemporaryFile>
 
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <optional>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace r10::hostdb {
+
+namespace {
+
+// A failure of SQLite in words the user reads: a full disk or a failed system call by its cause.
+QString failureReason(const DatabaseError& error, int systemErrno) {
+    const int code = error.nativeCode().toInt() & 0xff;
+    if (code == SQLITE_FULL)
+        return systemErrorText(ENOSPC);
+    if (code == SQLITE_IOERR && systemErrno != 0)
+        return systemErrorText(systemErrno);
+    return error.databaseText();
+}
+
+} // namespace
 
 void HostDatabase::Closer::operator()(sqlite3* db) const {
     sqlite3_close_v2(db);
@@ -34,24 +57,67 @@ std::unique_ptr<sqlite3, HostDatabase::Closer> HostDatabase::openFile(const QStr
                                 .arg(path, QString::fromUtf8(sqlite3_errstr(rc))),
                             QStringLiteral("SQLite"), QString::number(rc));
     sqlite3_extended_result_codes(raw, 1);
+    sqlite3_busy_timeout(raw, BusyTimeoutMs);
     executeScript(raw, QStringLiteral("PRAGMA foreign_keys = ON"));
     return db;
+}
+
+HostDatabase HostDatabase::createSchema(const QString& path) {
+    auto db = openFile(path, SQLITE_OPEN_READWRITE);
+    SqliteTransaction transaction(db.get());
+    executeScript(db.get(), hostSql(QStringLiteral("schema")));
+    transaction.commit();
+    return HostDatabase(std::move(db), path);
 }
 
 HostDatabase HostDatabase::create(const QString& path) {
     if (QFileInfo::exists(path))
         throw UserError(QStringLiteral("O arquivo \"%1\" já existe.").arg(path));
-    auto db = openFile(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    // The file holds password hashes: owner-only from its first byte (SQLite gives its journal the
+    // same mode).
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        throw DatabaseError(QStringLiteral("Não foi possível criar o banco de dados \"%1\": %2.")
+                                .arg(path, systemErrorText(errno)));
+    ::close(fd);
+    auto removeFile = qScopeGuard([&path] { QFile::remove(path); });
+    HostDatabase database = createSchema(path);
+    removeFile.dismiss();
+    return database;
+}
+
+void HostDatabase::build(const QString& path, const std::function<void(HostDatabase&)>& fill) {
+    const QString target = OutputTarget::resolve(path);
+    const QFileInfo info(target);
+    // Beside the target, so that the final rename stays on one file system; created owner-only.
+    QTemporaryFile temporary(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
+                             QStringLiteral("-XXXXXX"));
+    if (!temporary.open())
+        throw DatabaseError(QStringLiteral("Não foi possível criar o banco de dados \"%1\": %2. O arquivo "
+                                           "anterior foi mantido.")
+                                .arg(path, systemErrorText(errno, temporary.errorString())));
+    const QString building = temporary.fileName();
+    const auto removeJournal =
+        qScopeGuard([&building] { QFile::remove(building + QStringLiteral("-journal")); });
+    std::optional<HostDatabase> database;
     try {
-        SqliteTransaction transaction(db.get());
-        executeScript(db.get(), hostSql(QStringLiteral("schema")));
-        transaction.commit();
-    } catch (...) {
-        db.reset();
-        QFile::remove(path);
-        throw;
+        database.emplace(createSchema(building));
+        if (fill)
+            fill(*database);
+    } catch (const DatabaseError& error) {
+        const int system = database ? sqlite3_system_errno(database->handle()) : 0;
+        throw DatabaseError(QStringLiteral("Não foi possível criar o banco de dados \"%1\": %2. O arquivo "
+                                           "anterior foi mantido.")
+                                .arg(path, failureReason(error, system)),
+                            {}, error.nativeCode());
     }
-    return HostDatabase(std::move(db), path);
+    database.reset(); // closed before it takes the target's place
+    if (std::rename(QFile::encodeName(building).constData(), QFile::encodeName(target).constData()) != 0)
+        throw DatabaseError(
+            QStringLiteral("Não foi possível substituir o banco de dados \"%1\": %2. O arquivo "
+                           "anterior foi mantido.")
+                .arg(path, systemErrorText(errno)));
+    temporary.setAutoRemove(false);
 }
 
 HostDatabase HostDatabase::open(const QString& path) {
@@ -67,8 +133,22 @@ void HostDatabase::checkSchema(sqlite3* db, const QString& path) {
     try {
         SqliteStatement query(db, hostSql(QStringLiteral("admin/has_schema")));
         present = query.step() && query.columnInt64(0) == 2;
-    } catch (const DatabaseError&) {
-        // Not an SQLite file at all: reported like a file without the schema.
+    } catch (const DatabaseError& error) {
+        switch (error.nativeCode().toInt() & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            throw DatabaseError(
+                QStringLiteral("O banco de dados \"%1\" está em uso por outro processo; tente "
+                               "novamente quando ele terminar.")
+                    .arg(path),
+                {}, error.nativeCode());
+        case SQLITE_NOTADB:
+            break; // not an SQLite file at all: reported like a file without the schema
+        default:
+            throw DatabaseError(QStringLiteral("Não foi possível ler o banco de dados \"%1\": %2")
+                                    .arg(path, failureReason(error, 0)),
+                                {}, error.nativeCode());
+        }
     }
     if (!present)
         throw DatabaseError(

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 struct sqlite3;
@@ -20,9 +21,18 @@ public:
     // The product's database role, enabled by every session of the module.
     static constexpr QLatin1StringView DefaultRole{"VORNA_USER"};
 
-    // Creates a new file at path holding the empty schema. Refuses a path that already exists.
+    // How long a statement waits for another process's lock before it fails as "in use".
+    static constexpr int BusyTimeoutMs = 2000;
+
+    // Creates a new file at path, readable by its owner only, holding the empty schema. Refuses a
+    // path that already exists.
     static HostDatabase create(const QString& path);
-    // Opens an existing host database file. Refuses a missing file or one without the schema.
+    // Builds a new database (the empty schema, then fill) in a temporary owner-only file beside
+    // path and only when it is complete puts it in place of path, which may exist (a regular file,
+    // or a symbolic link to one, whose file is replaced). On any failure path is left as it was.
+    static void build(const QString& path, const std::function<void(HostDatabase&)>& fill = {});
+    // Opens an existing host database file. Refuses a missing file, one without the schema and,
+    // after BusyTimeoutMs, one locked by another process.
     static HostDatabase open(const QString& path);
 
     HostDatabase(HostDatabase&&) noexcept;
@@ -38,7 +48,8 @@ public:
     sqlite3* handle() const { return m_db.get(); }
     const QString& path() const { return m_path; }
 
-    // Throws r10::DatabaseError unless the connection holds the host database schema.
+    // Throws r10::DatabaseError unless the connection holds the host database schema: a file
+    // another process keeps locked is reported as in use, never as a file of another kind.
     static void checkSchema(sqlite3* db, const QString& path);
 
 private:
@@ -48,6 +59,8 @@ private:
 
     HostDatabase(std::unique_ptr<sqlite3, Closer> db, const QString& path);
     static std::unique_ptr<sqlite3, Closer> openFile(const QString& path, int flags);
+    // Writes the schema into the empty file at path.
+    static HostDatabase createSchema(const QString& path);
 
     std::unique_ptr<sqlite3, Closer> m_db;
     QString m_path;

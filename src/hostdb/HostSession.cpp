@@ -7,6 +7,7 @@
 #include "hostdb/SessionState.h"
 #include "hostdb/SqliteStatement.h"
 #include "platform/core/Error.h"
+#include "platform/core/FilesInUse.h"
 
 #include <QSqlDriver>
 #include <QVariant>
@@ -31,9 +32,12 @@ void checkLogin(sqlite3* db, const QString& user, const QString& password) {
     SqliteStatement query(db, hostSql(QStringLiteral("session/user_password")));
     query.bindText(1, user);
     const bool known = query.step();
-    // An unknown user costs a hash too, so that timing does not tell which user names exist.
-    const QString stored = known ? query.columnText(0) : PasswordHash::create(QString());
-    if (!PasswordHash::verify(password, stored) || !known)
+    bool valid = false;
+    if (known)
+        valid = PasswordHash::verify(password, query.columnText(0));
+    else
+        PasswordHash::verifyNothing(password); // timing does not tell which user names exist
+    if (!valid)
         throw DatabaseError(QStringLiteral("ORA-01017: nome de usuário/senha inválido; logon negado"),
                             QStringLiteral("SQLite"), QStringLiteral("1017"));
 }
@@ -70,7 +74,9 @@ DatabaseError sessionError(const QSqlError& error) {
 
 void attachSession(QSqlDatabase& db, const QString& user, const QString& password) {
     sqlite3* handle = sqliteHandle(db);
+    sqlite3_busy_timeout(handle, HostDatabase::BusyTimeoutMs);
     HostDatabase::checkSchema(handle, db.databaseName());
+    FilesInUse::add(db.databaseName());
     const QString userName = user.trimmed().toUpper();
     checkLogin(handle, userName, password);
     const auto state = std::make_shared<SessionState>(handle, userName);

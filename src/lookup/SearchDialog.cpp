@@ -5,6 +5,7 @@
 #include "platform/ui/Handler.h"
 #include "platform/ui/ToolBarPanel.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -13,6 +14,7 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <QTableView>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace r10::lookup {
@@ -31,6 +33,20 @@ QRadioButton* caseRadio(const QString& name, const QString& caption, QWidget* pa
 
 bool isEnter(const QKeyEvent* event) {
     return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+}
+
+// The full text of a grid cell when its column is too narrow to show it, for the tooltip.
+QString cutText(const QTableView* grid, const QModelIndex& index) {
+    const QString text = index.data(Qt::DisplayRole).toString();
+    if (text.isEmpty())
+        return {};
+    QStyleOptionViewItem option;
+    option.initFrom(grid->viewport());
+    option.font = grid->font();
+    option.features |= QStyleOptionViewItem::HasDisplay;
+    option.text = text;
+    const int needed = grid->itemDelegateForIndex(index)->sizeHint(option, index).width();
+    return needed > grid->visualRect(index).width() ? text : QString();
 }
 } // namespace
 
@@ -73,6 +89,9 @@ SearchDialog::SearchDialog(const QString& name, QSize clientSize, int searchArea
     Word_Search->setObjectName(QStringLiteral("Word_Search"));
     Word_Search->setFixedWidth(196);
     Word_Search->installEventFilter(this);
+    // An open drop-down takes Enter and Esc for itself, before the window's OK and Cancela.
+    ComboBox1->view()->installEventFilter(this);
+    ComboBox2->view()->installEventFilter(this);
     RadioMaiuscula = caseRadio(QStringLiteral("RadioMaiuscula"), QStringLiteral("&Maiúsculas"), Panel1);
     RadioMinuscula = caseRadio(QStringLiteral("RadioMinuscula"), QStringLiteral("Mi&núsculas"), Panel1);
     RadioIdentico = caseRadio(QStringLiteral("RadioIdentico"), QStringLiteral("&Idêntico"), Panel1);
@@ -156,14 +175,35 @@ void SearchDialog::setGrid(QTableView* grid) {
         palette.setColor(group, QPalette::HighlightedText, Qt::white);
     }
     grid->setPalette(palette);
+    grid->viewport()->installEventFilter(this);
     m_layout->addWidget(grid, 1);
 }
 
 bool SearchDialog::eventFilter(QObject* watched, QEvent* event) {
-    // Enter in the search box belongs to its own menu (search), not to the window's (OK).
-    if (watched == Word_Search && event->type() == QEvent::ShortcutOverride &&
-        isEnter(static_cast<QKeyEvent*>(event))) {
-        event->accept();
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        // Enter in the search box belongs to its own menu (search), not to the window's (OK).
+        if (watched == Word_Search && isEnter(key)) {
+            event->accept();
+            return true;
+        }
+        // In an open drop-down Enter picks the entry and Esc closes the list, nothing more: the
+        // list handles both at this stage and closes without claiming the key, which would then
+        // reach the window's OK or Cancela. Claimed here, the list still gets it.
+        const bool dropDown = watched == ComboBox1->view() || watched == ComboBox2->view();
+        if (dropDown && (isEnter(key) || key->key() == Qt::Key_Escape)) {
+            event->accept();
+            return false;
+        }
+    }
+    if (m_grid && watched == m_grid->viewport() && event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QModelIndex index = m_grid->indexAt(help->pos());
+        const QString text = index.isValid() ? cutText(m_grid, index) : QString();
+        if (text.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), text, m_grid->viewport(), m_grid->visualRect(index));
         return true;
     }
     return QDialog::eventFilter(watched, event);

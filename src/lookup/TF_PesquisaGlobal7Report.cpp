@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QTableView>
 
 namespace r10::lookup {
@@ -16,6 +17,7 @@ namespace r10::lookup {
 namespace {
 constexpr QLatin1StringView Sel("SEL");
 constexpr int LastDisplayColumn = 9;
+constexpr int CheckColumnWidth = 41;
 
 QCheckBox* statusBox(const QString& name, const QString& caption, QWidget* parent) {
     auto* box = new QCheckBox(caption, parent);
@@ -45,7 +47,10 @@ TF_PesquisaGlobal7Report::TF_PesquisaGlobal7Report(db::Connection* connection, Q
     cxGrid1DBTableView1->setObjectName(QStringLiteral("cxGrid1DBTableView1"));
     setGrid(cxGrid1DBTableView1);
     cxGrid1DBTableView1->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    cxGrid1DBTableView1->horizontalHeader()->setMinimumSectionSize(41);
+    cxGrid1DBTableView1->horizontalHeader()->setMinimumSectionSize(CheckColumnWidth);
+    // Tab leaves the grid for the marking buttons; Space marks the current row.
+    cxGrid1DBTableView1->setTabKeyNavigation(false);
+    cxGrid1DBTableView1->installEventFilter(this);
     connect(cxGrid1DBTableView1, &QAbstractItemView::doubleClicked, this,
             [this] { ui::runHandler(this, [this] { cxGrid1DBTableView1DblClick(); }); });
 
@@ -58,6 +63,7 @@ TF_PesquisaGlobal7Report::TF_PesquisaGlobal7Report(db::Connection* connection, Q
         auto* button = new ui::ClickButton(name, glyph, pnlMultiplasSelecao);
         button->setToolTip(hint);
         button->setFixedSize(28, 27);
+        button->setFocusPolicy(Qt::StrongFocus);
         button->setOnClick([this, newValue](QObject*) { markRows(newValue); });
         markLayout->addWidget(button);
         return button;
@@ -161,8 +167,11 @@ void TF_PesquisaGlobal7Report::bindGrid(bool multiple) {
     } else {
         header->setSectionResizeMode(QHeaderView::Stretch);
     }
-    if (multiple)
-        header->resizeSection(grdColunSelecionado, 41);
+    // The check box column keeps its width whichever way the others share the grid.
+    if (multiple) {
+        header->setSectionResizeMode(grdColunSelecionado, QHeaderView::Fixed);
+        header->resizeSection(grdColunSelecionado, CheckColumnWidth);
+    }
 
     if (selEntry >= 0)
         ComboBox1->removeItem(activeEntry >= 0 && activeEntry < selEntry ? selEntry - 1 : selEntry);
@@ -257,16 +266,32 @@ void TF_PesquisaGlobal7Report::markRows(const std::function<int(int)>& newValue)
     setCurrentRow(current);
 }
 
+bool TF_PesquisaGlobal7Report::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == cxGrid1DBTableView1 && event->type() == QEvent::KeyPress && m_multiple) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
+            ui::runHandler(this, [this] { markCurrentRow([](int old) { return old == 0 ? 1 : 0; }); });
+            return true;
+        }
+    }
+    return SearchDialog::eventFilter(watched, event);
+}
+
+void TF_PesquisaGlobal7Report::markCurrentRow(const std::function<int(int)>& newValue) {
+    if (cdsMain.isEmpty() || !syncCurrentRow())
+        return;
+    const int row = cdsMain.recNo();
+    cdsMain.edit();
+    cdsMain.setValue(Sel, newValue(cdsMain.value(Sel).toInt()));
+    cdsMain.post();
+    model()->reloadRow(row);
+}
+
 void TF_PesquisaGlobal7Report::cxGrid1DBTableView1DblClick() {
     if (cdsMain.isEmpty())
         return;
-    if (m_multiple && syncCurrentRow()) {
-        const int row = cdsMain.recNo();
-        cdsMain.edit();
-        cdsMain.setValue(Sel, 1);
-        cdsMain.post();
-        model()->reloadRow(row);
-    }
+    if (m_multiple)
+        markCurrentRow([](int) { return 1; });
     B_OK->performClick();
 }
 

@@ -51,6 +51,8 @@ protected:
     void FormShow() override;
     // FormCloseQuery: any end but OK resets the parameters; the close is never refused.
     void done(int result) override;
+    // Space in the grid ticks or unticks the current row (multiple-selection mode).
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void OpenConsultaBase();
@@ -62,6 +64,8 @@ private:
     // Sets SEL of every row the grid shows to newValue(old value), then returns to the current row.
     void markRows(const std::function<int(int)>& newValue);
     void cxGrid1DBTableView1DblClick();
+    // Sets SEL of the grid's current row to newValue(old value).
+    void markCurrentRow(const std::function<int(int)>& newValue);
 
     bool vAtualizandoCheck = false;
     bool m_multiple = false;

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QTest>
 
+#include <limits>
+
 using r10::data::TGlobal_Library;
 using r10::test::HostDbFixture;
 
@@ -49,6 +51,8 @@ private slots:
     void failingRoleStepLeavesConnectionOpen_data();
     void failingRoleStepLeavesConnectionOpen();
     void setEmpresaSwitchesCompany();
+    void setEmpresaRefusesNoCompanyCode_data();
+    void setEmpresaRefusesNoCompanyCode();
     void secondConnectionCopiesMainParameters();
     void mainConnectionNeedsTheDataModule();
 
@@ -152,6 +156,36 @@ void TstGlobalLibrary::setEmpresaSwitchesCompany() {
     m_db->open(library.DBXConnection(), QStringLiteral("15"));
     library.SetEmpresa(20);
     QCOMPARE(sessionCompany(library.DBXConnection()), 20.0);
+}
+
+void TstGlobalLibrary::setEmpresaRefusesNoCompanyCode_data() {
+    QTest::addColumn<double>("company");
+    QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN();
+    QTest::newRow("+inf") << std::numeric_limits<double>::infinity();
+    QTest::newRow("-inf") << -std::numeric_limits<double>::infinity();
+    QTest::newRow("1e308") << 1e308;
+    QTest::newRow("just above the range") << TGlobal_Library::MaxCompanyCode + 1;
+    QTest::newRow("negative") << -1.0;
+    QTest::newRow("not whole") << 15.5;
+}
+
+void TstGlobalLibrary::setEmpresaRefusesNoCompanyCode() {
+    QFETCH(double, company);
+    TGlobal_Library library;
+    m_db->open(library.DBXConnection(), QStringLiteral("15"));
+    const quint64 before = library.DBXConnection().statementsExecuted();
+    try {
+        library.SetEmpresa(company);
+        QFAIL("SetEmpresa accepted the value");
+    } catch (const r10::UserError& error) {
+        QVERIFY2(error.message().startsWith(QStringLiteral("Código de empresa inválido")),
+                 qPrintable(error.message()));
+        QVERIFY(error.message().contains(QStringLiteral("número inteiro entre 0 e 2147483647")));
+    }
+    QCOMPARE(library.DBXConnection().statementsExecuted(), before);
+    QCOMPARE(sessionCompany(library.DBXConnection()), 15.0);
+    library.SetEmpresa(TGlobal_Library::MaxCompanyCode);
+    QCOMPARE(sessionCompany(library.DBXConnection()), TGlobal_Library::MaxCompanyCode);
 }
 
 void TstGlobalLibrary::secondConnectionCopiesMainParameters() {

@@ -3,11 +3,14 @@
 #include "platform/core/Error.h"
 #include "platform/report/page/BoxElement.h"
 #include "platform/ui/ScriptedMessages.h"
+#include "platform/ui/ScriptedPrintDialogs.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListView>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -21,6 +24,8 @@ namespace {
 struct CountingReport {
     int pages = 5;
     int generations = 0;
+    // Even pages a strip of 210 x 60 mm, lower than the view at page width.
+    bool shortEvenPages = false;
 
     report::Document operator()() {
         ++generations;
@@ -28,7 +33,7 @@ struct CountingReport {
         for (int number = 1; number <= pages; ++number) {
             report::Page page;
             page.number = number;
-            page.sizeMm = QSizeF(210, 297);
+            page.sizeMm = shortEvenPages && number % 2 == 0 ? QSizeF(210, 60) : QSizeF(210, 297);
             page.elements.push_back(report::BoxElement{
                 QRectF(10, 10 + number, 100, 20), Qt::yellow, Qt::black, report::kThinLineMm, {}, {}});
             document.pages.push_back(page);
@@ -70,11 +75,16 @@ private slots:
     void pageFieldGoesToTypedPage();
     void pageKeys_data();
     void pageKeys();
+    void pageFieldShowsThePageShown_data();
+    void pageFieldShowsThePageShown();
+    void pageWidthLayoutStaysPut();
     void zoomEntries_data();
     void zoomEntries();
     void escClosesFromAnyControl();
     void pagesAreDrawnOncePerZoom();
     void generationErrorKeepsWindowOpen();
+    void imprimeAsksThroughThePrintDialog_data();
+    void imprimeAsksThroughThePrintDialog();
 };
 
 void TestPreview::generatesOnceOnFirstEntry() {
@@ -183,6 +193,56 @@ void TestPreview::pageKeys() {
     preview.Execute(std::ref(report));
 }
 
+void TestPreview::pageFieldShowsThePageShown_data() {
+    QTest::addColumn<int>("startPage");
+    QTest::addColumn<int>("typed");
+    QTest::addColumn<int>("expectedPage");
+    QTest::newRow("beyond the last page") << 2 << 12345 << 5;
+    QTest::newRow("beyond, already on the last page") << 5 << 12345 << 5;
+    QTest::newRow("zero, already on the first page") << 1 << 0 << 1;
+}
+
+void TestPreview::pageFieldShowsThePageShown() {
+    QFETCH(int, startPage);
+    QFETCH(int, typed);
+    QFETCH(int, expectedPage);
+    CountingReport report;
+    TCF_Preview7 preview;
+    whenShown(preview, [&] {
+        preview.ppViewer1->gotoPage(startPage);
+        typePage(preview, typed);
+        QTest::keyClick(preview.NumEdit1, Qt::Key_Return);
+        QCOMPARE(preview.ppViewer1->absolutePageNo(), expectedPage);
+        QCOMPARE(int(preview.NumEdit1->Value()), expectedPage);
+        QCOMPARE(preview.NumEdit1->text(), QString::number(expectedPage));
+    });
+    preview.Execute(std::ref(report));
+}
+
+void TestPreview::pageWidthLayoutStaysPut() {
+    CountingReport report;
+    report.shortEvenPages = true;
+    TCF_Preview7 preview;
+    whenShown(preview, [&] {
+        ReportViewer* viewer = preview.ppViewer1;
+        QCOMPARE(viewer->zoomSetting(), ReportViewer::ZoomSetting::PageWidth);
+        const int viewWidth = viewer->viewport()->width();
+        // End, then one Page Down, is the next page, whether the page is taller than the view or not.
+        for (int page = 1; page < report.pages; ++page) {
+            // The scroll area shows or hides its bars once the events of the page change are handled.
+            QCoreApplication::processEvents();
+            QCOMPARE(viewer->absolutePageNo(), page);
+            QVERIFY(viewer->verticalScrollBar()->isVisible());
+            QCOMPARE(viewer->viewport()->width(), viewWidth);
+            QCOMPARE(viewer->horizontalScrollBar()->maximum(), 0);
+            QTest::keyClick(preview.NumEdit1, Qt::Key_End);
+            QTest::keyClick(preview.NumEdit1, Qt::Key_PageDown);
+        }
+        QCOMPARE(viewer->absolutePageNo(), report.pages);
+    });
+    preview.Execute(std::ref(report));
+}
+
 void TestPreview::zoomEntries_data() {
     QTest::addColumn<QString>("entry");
     QTest::addColumn<int>("setting");
@@ -270,6 +330,51 @@ void TestPreview::generationErrorKeepsWindowOpen() {
     });
     preview.Execute(
         []() -> report::Document { throw UserError(QStringLiteral("Sem dados para o relatório.")); });
+}
+
+void TestPreview::imprimeAsksThroughThePrintDialog_data() {
+    QTest::addColumn<bool>("printer");
+    QTest::addColumn<bool>("prints");
+    QTest::addColumn<QString>("status"); // %1: the PDF file
+    QTest::addColumn<QString>("message");
+    QTest::newRow("pages 2 to 3") << true << true
+                                  << QStringLiteral("Relatório gravado no arquivo \"%1\" (2 páginas).")
+                                  << QString();
+    QTest::newRow("cancel") << true << false << QStringLiteral("Página 1 de 5") << QString();
+    QTest::newRow("no printer") << false << false << QStringLiteral("Página 1 de 5")
+                                << QStringLiteral(
+                                       "Nenhuma impressora está instalada neste computador. Instale "
+                                       "uma impressora para imprimir, ou use Visualiza para ver o "
+                                       "relatório na tela.");
+}
+
+void TestPreview::imprimeAsksThroughThePrintDialog() {
+    QFETCH(bool, printer);
+    QFETCH(bool, prints);
+    QFETCH(QString, status);
+    QFETCH(QString, message);
+
+    QTemporaryDir dir(qEnvironmentVariable("R10_TEST_TMP"));
+    const QString pdf = dir.filePath(QStringLiteral("paginas.pdf"));
+    ui::ScriptedPrintDialogs printDialogs(printer ? QStringList{QStringLiteral("Teste")} : QStringList());
+    if (prints)
+        printDialogs.printTo(pdf, 2, 3);
+    ui::ScriptedMessages messages;
+    CountingReport report;
+    TCF_Preview7 preview;
+    whenShown(preview, [&] {
+        QTest::keyClick(preview.NumEdit1, Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(preview.L_Status->text(), status.arg(pdf));
+        QCOMPARE(messages.count(), message.isEmpty() ? 0 : 1);
+        if (!message.isEmpty())
+            QCOMPARE(messages.messages().at(0).text, message);
+        QCOMPARE(printDialogs.shown().size(), printer ? 1 : 0);
+        if (printer)
+            QCOMPARE(printDialogs.shown().at(0).maxPage, 5);
+        QVERIFY(preview.isVisible());
+    });
+    preview.Execute(std::ref(report));
+    QCOMPARE(QFileInfo::exists(pdf), prints);
 }
 
 QTEST_MAIN(TestPreview)

@@ -79,21 +79,36 @@ private slots:
 
 void TestPrintForm::enterMovesLikeTab_data() {
     QTest::addColumn<QString>("start");
+    QTest::addColumn<int>("modifiers");
     QTest::addColumn<int>("startColumn");
     QTest::addColumn<QString>("expectedFocus");
     QTest::addColumn<int>("expectedColumn");
+    QTest::addColumn<QString>("expectedMemo");
 
-    QTest::newRow("edit box to next control") << "edtPrimeiro" << -1 << "memTexto" << -1;
-    QTest::newRow("multi-line box adds no line") << "memTexto" << -1 << "edtSegundo" << -1;
-    QTest::newRow("grid moves to next column") << "grdDados" << 1 << "grdDados" << 2;
-    QTest::newRow("grid last column to first") << "grdDados" << 2 << "grdDados" << 0;
+    const int none = Qt::NoModifier;
+    const QString memo = QStringLiteral("linha");
+    const QString twoLines = QStringLiteral("linha\n");
+    QTest::newRow("edit box to next control") << "edtPrimeiro" << none << -1 << "memTexto" << -1 << memo;
+    QTest::newRow("multi-line box adds no line") << "memTexto" << none << -1 << "edtSegundo" << -1 << memo;
+    QTest::newRow("keypad Enter moves too")
+        << "memTexto" << int(Qt::KeypadModifier) << -1 << "edtSegundo" << -1 << memo;
+    QTest::newRow("Ctrl+Enter starts a new line")
+        << "memTexto" << int(Qt::ControlModifier) << -1 << "memTexto" << -1 << twoLines;
+    QTest::newRow("Shift+Enter starts a new line")
+        << "memTexto" << int(Qt::ShiftModifier) << -1 << "memTexto" << -1 << twoLines;
+    QTest::newRow("Ctrl+Enter in an edit box stays")
+        << "edtPrimeiro" << int(Qt::ControlModifier) << -1 << "edtPrimeiro" << -1 << memo;
+    QTest::newRow("grid moves to next column") << "grdDados" << none << 1 << "grdDados" << 2 << memo;
+    QTest::newRow("grid last column to first") << "grdDados" << none << 2 << "grdDados" << 0 << memo;
 }
 
 void TestPrintForm::enterMovesLikeTab() {
     QFETCH(QString, start);
+    QFETCH(int, modifiers);
     QFETCH(int, startColumn);
     QFETCH(QString, expectedFocus);
     QFETCH(int, expectedColumn);
+    QFETCH(QString, expectedMemo);
 
     TCF_Global_Form7 window;
     auto* layout = new QVBoxLayout(window.body());
@@ -119,11 +134,12 @@ void TestPrintForm::enterMovesLikeTab() {
         grid->setCurrentIndex(model.index(1, startColumn));
     QSignalSpy activated(grid, &QAbstractItemView::activated);
 
-    QTest::keyClick(startWidget, Qt::Key_Return);
+    memo->moveCursor(QTextCursor::End);
+    QTest::keyClick(startWidget, Qt::Key_Return, Qt::KeyboardModifiers(modifiers));
 
     QCOMPARE(QApplication::focusWidget()->objectName(), expectedFocus);
     QCOMPARE(first->text(), QStringLiteral("abc"));
-    QCOMPARE(memo->toPlainText(), QStringLiteral("linha"));
+    QCOMPARE(memo->toPlainText(), expectedMemo);
     if (expectedColumn >= 0) {
         QCOMPARE(grid->currentIndex().column(), expectedColumn);
         QCOMPARE(grid->currentIndex().row(), 1);

@@ -24,8 +24,10 @@ private:
 void TstDatabaseSummary::initTestCase() {
     m_db = std::make_unique<HostDbFixture>(QStringLiteral("summary.db"));
     const QStringList statements = {
-        QStringLiteral("INSERT INTO LINHA_PRODUCAO (ID_LINHA_PRODUCAO, CODIGO_EMPRESA, DESCRICAO) VALUES "
-                       "(1, 15, 'Linha 1'), (2, 15, 'Linha 2'), (3, 20, 'Linha 3')"),
+        // Line 2 is inactive: it counts for its company but no report can take it.
+        QStringLiteral("INSERT INTO LINHA_PRODUCAO (ID_LINHA_PRODUCAO, CODIGO_EMPRESA, DESCRICAO, ATIVA, "
+                       "TIPO_PROCESSO) VALUES "
+                       "(1, 15, 'Linha 1', 1, 'M'), (2, 15, 'Linha 2', 0, 'M'), (3, 20, 'Linha 3', 1, 'M')"),
         QStringLiteral("INSERT INTO CAMARA (ID_CAMARA, CODIGO_CAMARA) VALUES (1, 101), (2, 102)"),
         QStringLiteral(
             "INSERT INTO HISTORICO_ABERTURA_CAMARA (ID_HISTORICO_ABERTURA_CAMARA, ID_LINHA_PRODUCAO, "
@@ -51,20 +53,29 @@ void TstDatabaseSummary::summaryOfSessionCompany_data() {
                                    "Aberturas de câmara: 3\n"
                                    "Meias carcaças por dia:\n"
                                    "  05/03/2024  aberturas de câmara: 2  meias carcaças: 3\n"
-                                   "  06/03/2024  aberturas de câmara: 1  meias carcaças: 2\n";
+                                   "  06/03/2024  aberturas de câmara: 1  meias carcaças: 2\n"
+                                   "Linhas disponíveis para o usuário (id, descrição, empresa):\n"
+                                   "  1  Linha 1  (empresa 15)\n"
+                                   "  3  Linha 3  (empresa 20)\n";
     QTest::newRow("company 20") << "20"
                                 << "Empresa: 20 (SIF 2020, Cuiabá/MT)\n"
                                    "Linhas de produção: 1\n"
                                    "Dias de abate: 1\n"
                                    "Aberturas de câmara: 1\n"
                                    "Meias carcaças por dia:\n"
-                                   "  05/03/2024  aberturas de câmara: 1  meias carcaças: 1\n";
+                                   "  05/03/2024  aberturas de câmara: 1  meias carcaças: 1\n"
+                                   "Linhas disponíveis para o usuário (id, descrição, empresa):\n"
+                                   "  3  Linha 3  (empresa 20)\n"
+                                   "  1  Linha 1  (empresa 15)\n";
     QTest::newRow("no such company") << "99"
                                      << "Empresa: 99 (sem cadastro)\n"
                                         "Linhas de produção: 0\n"
                                         "Dias de abate: 0\n"
                                         "Aberturas de câmara: 0\n"
-                                        "Meias carcaças por dia: nenhuma\n";
+                                        "Meias carcaças por dia: nenhuma\n"
+                                        "Linhas disponíveis para o usuário (id, descrição, empresa):\n"
+                                        "  1  Linha 1  (empresa 15)\n"
+                                        "  3  Linha 3  (empresa 20)\n";
 }
 
 void TstDatabaseSummary::summaryOfSessionCompany() {

@@ -2,6 +2,8 @@
 
 #include "hostdb/HostDatabase.h"
 #include "hostdb/HostSession.h"
+#include "hostdb/PasswordHash.h"
+#include "hostdb/SqliteStatement.h"
 #include "hostdb/TestDatabase.h"
 #include "platform/core/Error.h"
 #include "platform/db/Connection.h"
@@ -32,6 +34,11 @@ private slots:
     void selectionListIsPrivateToTheSession();
     void likeIsCaseSensitive();
     void foreignKeysAreEnforced();
+    void numericColumnsRefuseText_data();
+    void numericColumnsRefuseText();
+    void storedPasswordHashes_data();
+    void storedPasswordHashes();
+    void lockedDatabaseIsInUseNotForeign();
     void closingReleasesTheConnection();
 
 private:
@@ -175,6 +182,107 @@ void HostSessionTest::foreignKeysAreEnforced() {
         r10::DatabaseError,
         scalar(*connection, QStringLiteral("INSERT INTO LINHA_PRODUCAO (ID_LINHA_PRODUCAO, "
                                            "CODIGO_EMPRESA) VALUES (1, 999)")));
+}
+
+// Like the server's NUMBER columns, the numeric columns take numbers only.
+void HostSessionTest::numericColumnsRefuseText_data() {
+    QTest::addColumn<QString>("sql");
+    QTest::newRow("pH with a decimal comma")
+        << QStringLiteral("INSERT INTO HISTORICO_ABERTURA_CAMARA_ITEM (ID_HISTORICO_ABERTURA_CAMARA, "
+                          "ID_REGISTRO_ABATE, BANDA, VALOR_PH) VALUES (1, 1, 1, '5,8')");
+    QTest::newRow("pH as a word") << QStringLiteral(
+        "INSERT INTO HISTORICO_ABERTURA_CAMARA_ITEM (ID_HISTORICO_ABERTURA_CAMARA, "
+        "ID_REGISTRO_ABATE, BANDA, VALOR_PH) VALUES (1, 1, 1, 'abc')");
+    QTest::newRow("half number with a fraction")
+        << QStringLiteral("INSERT INTO HISTORICO_ABERTURA_CAMARA_ITEM (ID_HISTORICO_ABERTURA_CAMARA, "
+                          "ID_REGISTRO_ABATE, BANDA, VALOR_PH) VALUES (1, 1, 1.5, 5.8)");
+    QTest::newRow("company code as text")
+        << QStringLiteral("INSERT INTO EMPRESA (CODIGO_EMPRESA, NOME) VALUES ('um', 'Frigorífico')");
+    QTest::newRow("pH limit as text") << QStringLiteral(
+        "INSERT INTO DESTINO_ABATE (ID_DESTINO_ABATE, SIGLA, MINIMO_PH) VALUES (1, 'UE', '5,5')");
+}
+
+void HostSessionTest::numericColumnsRefuseText() {
+    QFETCH(QString, sql);
+    auto connection = connect(QStringLiteral("typed"), TestDatabase::User, TestDatabase::Password);
+    try {
+        scalar(*connection, sql);
+        QFAIL("a numeric column took text");
+    } catch (const r10::DatabaseError& error) {
+        QVERIFY2(error.message().contains(QStringLiteral("cannot store")) ||
+                     error.message().contains(QStringLiteral("datatype mismatch")),
+                 qPrintable(error.message()));
+    }
+}
+
+void HostSessionTest::storedPasswordHashes_data() {
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("refusal"); // empty: the password is accepted
+    const QByteArray salt("0123456789abcdef");
+    const QString pbkdf2 = QStringLiteral("pbkdf2-sha256$60000$%1$%2")
+                               .arg(QString::fromLatin1(salt.toBase64()),
+                                    QString::fromLatin1(r10::hostdb::PasswordHash::pbkdf2Sha256(
+                                                            TestDatabase::Password.toUtf8(), salt, 60000)
+                                                            .toBase64()));
+    const QString argon2Tail =
+        QStringLiteral("$c2FsdHNhbHRzYWx0c2FsdA$aGFzaGhhc2hoYXNoaGFzaGhhc2hoYXNoaGFzaGhhc2g");
+
+    QTest::newRow("new hash") << r10::hostdb::PasswordHash::create(TestDatabase::Password) << QString();
+    QTest::newRow("PBKDF2 row written before") << pbkdf2 << QString();
+    QTest::newRow("PBKDF2 of 2e9 iterations")
+        << QString(pbkdf2).replace(QStringLiteral("$60000$"), QStringLiteral("$2000000000$"))
+        << QStringLiteral("2000000000 iterações");
+    QTest::newRow("Argon2id of 4 GiB")
+        << QStringLiteral("$argon2id$v=19$m=4194304,t=2,p=1") + argon2Tail << QStringLiteral("m=4194304");
+    QTest::newRow("Argon2id of 1000 passes")
+        << QStringLiteral("$argon2id$v=19$m=65536,t=1000,p=1") + argon2Tail << QStringLiteral("t=1000");
+}
+
+void HostSessionTest::storedPasswordHashes() {
+    QFETCH(QString, stored);
+    QFETCH(QString, refusal);
+    const QString path = TestDatabase::create(QStringLiteral("password-hashes.db"));
+    {
+        const auto admin = r10::hostdb::HostDatabase::open(path);
+        r10::hostdb::SqliteStatement update(admin.handle(),
+                                            QStringLiteral("UPDATE USUARIO_BANCO SET SENHA_HASH = ?"));
+        update.bindText(1, stored);
+        update.execute();
+    }
+    try {
+        auto connection = TestDatabase::open(QStringLiteral("hashes"), path);
+        QVERIFY2(refusal.isEmpty(), "a stored cost above the maximum was computed");
+    } catch (const r10::DatabaseError& error) {
+        QVERIFY2(!refusal.isEmpty(), qPrintable(error.message()));
+        QVERIFY2(error.message().contains(QStringLiteral("acima do máximo aceito")) &&
+                     error.message().contains(refusal),
+                 qPrintable(error.message()));
+    }
+    QFile::remove(path);
+}
+
+// A database another process holds locked is in use: said so after a short wait, never called
+// a file of another kind, and usable again once the lock is gone.
+void HostSessionTest::lockedDatabaseIsInUseNotForeign() {
+    auto locker = r10::hostdb::HostDatabase::open(m_path);
+    r10::hostdb::executeScript(locker.handle(), QStringLiteral("BEGIN EXCLUSIVE"));
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            if (attempt == 0)
+                connect(QStringLiteral("locked"), TestDatabase::User, TestDatabase::Password);
+            else
+                r10::hostdb::HostDatabase::open(m_path);
+            QFAIL("a locked database was opened");
+        } catch (const r10::DatabaseError& error) {
+            QVERIFY2(
+                error.message().contains(
+                    QStringLiteral("O banco de dados \"%1\" está em uso por outro processo").arg(m_path)),
+                qPrintable(error.message()));
+        }
+    }
+    r10::hostdb::executeScript(locker.handle(), QStringLiteral("COMMIT"));
+    auto connection = connect(QStringLiteral("unlocked"), TestDatabase::User, TestDatabase::Password);
+    QCOMPARE(scalar(*connection, QStringLiteral("SELECT USER()")).toString(), TestDatabase::User.toUpper());
 }
 
 // The functions keep prepared statements; they must not keep SQLite from closing the file.

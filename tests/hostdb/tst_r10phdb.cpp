@@ -3,6 +3,7 @@
 #include "hostdb/TestDatabase.h"
 #include "platform/core/Error.h"
 #include "platform/db/Query.h"
+#include "support/SmallDisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,7 +37,11 @@ private slots:
     void userAddTakesThePasswordFromEnvironmentOrInput_data();
     void userAddTakesThePasswordFromEnvironmentOrInput();
     void demoGeneratesAndKeepsTheRolePassword();
+    void demoMayEndOnTheLastFourDigitDay();
     void demoRefusesASharedRolePasswordFile();
+    void databasesAreOwnerOnly();
+    void forcedRebuildOnAFullDiskKeepsTheDatabase_data();
+    void forcedRebuildOnAFullDiskKeepsTheDatabase();
 
 private:
     Run r10ph(const QStringList& arguments, const QByteArray& input = {},
@@ -148,11 +153,19 @@ void R10phDbTest::refusedInvocations_data() {
                                                             QStringLiteral("ana"),
                                                             QStringLiteral("--password"),
                                                             QStringLiteral("x")}
-                                             << 1 << QStringLiteral("Opção desconhecida: --password");
+                                             << 2 << QStringLiteral("Opção desconhecida: --password");
     QTest::newRow("user without companies")
         << QStringList{db,      QStringLiteral("user"),   QStringLiteral("add"),
                        missing, QStringLiteral("--user"), QStringLiteral("ana")}
-        << 1 << QStringLiteral("Informe as empresas do usuário");
+        << 2 << QStringLiteral("Falta a opção --companies");
+    QTest::newRow("company not a number") << QStringList{db,
+                                                         QStringLiteral("user"),
+                                                         QStringLiteral("add"),
+                                                         missing,
+                                                         QStringLiteral("--user"),
+                                                         QStringLiteral("ana"),
+                                                         QStringLiteral("--companies=1,x")}
+                                          << 2 << QStringLiteral("Valor inválido para --companies: \"x\"");
     QTest::newRow("user on a missing file") << QStringList{db,
                                                            QStringLiteral("user"),
                                                            QStringLiteral("add"),
@@ -162,15 +175,61 @@ void R10phDbTest::refusedInvocations_data() {
                                                            QStringLiteral("--companies"),
                                                            QStringLiteral("1")}
                                             << 1 << QStringLiteral("Banco de dados não encontrado");
-    QTest::newRow("no days") << QStringList{db, QStringLiteral("demo"), missing, QStringLiteral("--days"),
-                                            QStringLiteral("0")}
-                             << 1 << QStringLiteral("Valor inválido para --days");
     QTest::newRow("bad start") << QStringList{db, QStringLiteral("demo"), missing, QStringLiteral("--start"),
                                               QStringLiteral("2026-13-01")}
-                               << 1 << QStringLiteral("Data inicial inválida");
+                               << 2 << QStringLiteral("Data inválida para --start: \"2026-13-01\"");
     QTest::newRow("option without value")
-        << QStringList{db, QStringLiteral("demo"), missing, QStringLiteral("--seed")} << 1
-        << QStringLiteral("A opção --seed precisa de um valor.");
+        << QStringList{db, QStringLiteral("demo"), missing, QStringLiteral("--seed")} << 2
+        << QStringLiteral("A opção --seed precisa de um valor (N).");
+    QTest::newRow("option given twice")
+        << QStringList{db,
+                       QStringLiteral("demo"),
+                       missing,
+                       QStringLiteral("--days=1"),
+                       QStringLiteral("--days"),
+                       QStringLiteral("2")}
+        << 2 << QStringLiteral("A opção --days foi informada mais de uma vez (1, 2)");
+    QTest::newRow("switch with a value")
+        << QStringList{db, QStringLiteral("demo"), missing, QStringLiteral("--force=yes")} << 2
+        << QStringLiteral("A opção --force não leva valor.");
+    QTest::newRow("missing file argument")
+        << QStringList{db, QStringLiteral("init")} << 2 << QStringLiteral("Falta o argumento ARQUIVO");
+
+    // Every number is checked against its range before anything is written: none wraps.
+    struct Range {
+        const char* name;
+        const char* option;
+        const char* value;
+    };
+    const Range ranges[] = {
+        {"no days", "--days", "0"},
+        {"days that would wrap to 1", "--days", "4294967297"},
+        {"days beyond ten years", "--days", "3661"},
+        {"animals that would wrap", "--animals-per-day", "4294967297"},
+        {"too many animals", "--animals-per-day", "100001"},
+        {"fewer chambers than the plan", "--chambers", "5"},
+        {"too many chambers", "--chambers", "201"},
+        {"negative seed", "--seed", "-1"},
+        {"seed beyond 64 bits", "--seed", "18446744073709551616"},
+        {"days as a fraction", "--days", "1.5"},
+    };
+    for (const Range& range : ranges) {
+        QTest::newRow(range.name)
+            << QStringList{db, QStringLiteral("demo"), missing, QString::fromUtf8(range.option),
+                           QString::fromUtf8(range.value)}
+            << 2
+            << QStringLiteral("Valor inválido para %1: \"%2\" (informe um número inteiro de ")
+                   .arg(QString::fromUtf8(range.option), QString::fromUtf8(range.value));
+    }
+    QTest::newRow("days past the year 9999")
+        << QStringList{db,
+                       QStringLiteral("demo"),
+                       missing,
+                       QStringLiteral("--start"),
+                       QStringLiteral("30/12/9999"),
+                       QStringLiteral("--days"),
+                       QStringLiteral("3")}
+        << 2 << QStringLiteral("Os 3 dias a partir de 30/12/9999 passariam de 31/12/9999");
 }
 
 void R10phDbTest::refusedInvocations() {
@@ -251,6 +310,17 @@ void R10phDbTest::demoGeneratesAndKeepsTheRolePassword() {
     login(path, QStringLiteral("ana"), QString::fromUtf8(user), rolePassword);
 }
 
+void R10phDbTest::demoMayEndOnTheLastFourDigitDay() {
+    const QString path = TestDatabase::freshPath(QStringLiteral("r10ph-demo-9999.db"));
+    const Run run =
+        r10ph({QStringLiteral("db"), QStringLiteral("demo"), path, QStringLiteral("--start=31/12/9999"),
+               QStringLiteral("--days=1"), QStringLiteral("--animals-per-day=4")},
+              {}, {{QStringLiteral("R10_ROLE_PASSWORD"), TestDatabase::RolePassword}});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QVERIFY2(run.out.contains(QStringLiteral("(1 dias a partir de 31/12/9999, 4 animais por dia)")),
+             qPrintable(run.out));
+}
+
 void R10phDbTest::demoRefusesASharedRolePasswordFile() {
     QDir().mkpath(m_config + QStringLiteral("/r10"));
     QFile file(m_config + QStringLiteral("/r10/role-password"));
@@ -266,6 +336,56 @@ void R10phDbTest::demoRefusesASharedRolePasswordFile() {
     QVERIFY2(run.err.contains(QStringLiteral("chmod 600")), qPrintable(run.err));
     QVERIFY(!run.err.contains(QStringLiteral("segredo")));
     QVERIFY(!QFileInfo::exists(path));
+}
+
+// The file holds the users' and the role's password hashes.
+void R10phDbTest::databasesAreOwnerOnly() {
+    const QString path = TestDatabase::freshPath(QStringLiteral("r10ph-owner-only.db"));
+    const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    QCOMPARE(r10ph({QStringLiteral("db"), QStringLiteral("init"), path}).exitCode, 0);
+    QCOMPARE(QFileInfo(path).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), ownerOnly);
+    const Run demo = r10ph({QStringLiteral("db"), QStringLiteral("demo"), path, QStringLiteral("--days"),
+                            QStringLiteral("1"), QStringLiteral("--animals-per-day"), QStringLiteral("2"),
+                            QStringLiteral("--force")});
+    QCOMPARE(demo.exitCode, 0);
+    QCOMPARE(QFileInfo(path).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), ownerOnly);
+    QFile::remove(path);
+}
+
+void R10phDbTest::forcedRebuildOnAFullDiskKeepsTheDatabase_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("init") << QStringList{QStringLiteral("init")};
+    QTest::newRow("demo") << QStringList{QStringLiteral("demo"), QStringLiteral("--days"),
+                                         QStringLiteral("1"), QStringLiteral("--animals-per-day"),
+                                         QStringLiteral("5")};
+}
+
+void R10phDbTest::forcedRebuildOnAFullDiskKeepsTheDatabase() {
+    QFETCH(QStringList, arguments);
+    r10::test::SmallDisk disk(2 * 1024 * 1024);
+    if (!disk.isMounted())
+        QSKIP(qPrintable(disk.skipReason()));
+    const QString path = disk.filePath(QStringLiteral("host.db"));
+    QCOMPARE(r10ph({QStringLiteral("db"), QStringLiteral("init"), path}).exitCode, 0);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    disk.fill(8192);
+
+    const Run run = r10ph(QStringList{QStringLiteral("db")} + arguments.mid(0, 1) + QStringList{path} +
+                          arguments.mid(1) + QStringList{QStringLiteral("--force")});
+
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(QStringLiteral("Erro: Não foi possível criar o banco de dados \"%1\": não há "
+                                             "espaço livre no disco. O arquivo anterior foi mantido.")
+                                  .arg(path)),
+             qPrintable(run.err));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+    // Nothing else is left beside it: no half-built file, no journal.
+    QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{QStringLiteral(".filler"), QStringLiteral("host.db")}));
 }
 
 QTEST_GUILESS_MAIN(R10phDbTest)

@@ -5,6 +5,7 @@
 #include "platform/core/Error.h"
 #include "platform/ui/ScriptedMessages.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -33,6 +34,7 @@ private slots:
     void singleStyleKeys_data();
     void singleStyleKeys();
     void doubleClickConfirms();
+    void dropDownKeepsEnterAndEsc();
     void openErrorReachesCaller();
 
 private:
@@ -133,6 +135,26 @@ void TestSingleSelection::doubleClickConfirms() {
         dialog.Open(QStringLiteral("select SIGLA, DESCRICAO from DESTINO"), 2, 1, 3, lookup::pgSingle, {});
     QVERIFY(value);
     QCOMPARE(value->toString(), QStringLiteral("China"));
+}
+
+void TestSingleSelection::dropDownKeepsEnterAndEsc() {
+    TF_PesquisaGlobal7 dialog(&m_db->connection());
+    bool stayedOpen = false;
+    whenShown(dialog, [&] {
+        for (const int key : {int(Qt::Key_Escape), int(Qt::Key_Return)}) {
+            dialog.ComboBox2->setFocus();
+            QTest::keyClick(dialog.ComboBox2, Qt::Key_F4);
+            QVERIFY(dialog.ComboBox2->view()->isVisible());
+            QTest::keyClick(dialog.ComboBox2->view(), Qt::Key_Down);
+            QTest::keyClick(dialog.ComboBox2->view(), Qt::Key(key));
+            QVERIFY(!dialog.ComboBox2->view()->isVisible());
+        }
+        stayedOpen = dialog.isVisible();
+        QCOMPARE(dialog.ComboBox2->currentText(), QStringLiteral("="));
+        QTest::keyClick(dialog.ComboBox2, Qt::Key_Escape);
+    });
+    QVERIFY(!dialog.Open(RowIdSql, 1, 2, 3, lookup::pgWordSearch, {}));
+    QVERIFY(stayedOpen);
 }
 
 void TestSingleSelection::openErrorReachesCaller() {

@@ -5,12 +5,16 @@
 #include "platform/core/Error.h"
 #include "platform/ui/ScriptedMessages.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
+#include <QToolTip>
 
 using namespace r10;
 using lookup::TF_PesquisaGlobal7Report;
@@ -50,6 +54,13 @@ private slots:
     void oneRowStatementStaysOpen();
     void searchErrorLeavesDialogUsable();
     void openErrorResetsParameters();
+    void dropDownKeepsEnterAndEsc_data();
+    void dropDownKeepsEnterAndEsc();
+    void keyboardTicking();
+    void checkColumnWidth_data();
+    void checkColumnWidth();
+    void cutTextsShowAsTooltips();
+    void disabledSearchButtonLooksDisabled();
 
 private:
     std::unique_ptr<test::LookupDatabase> m_db;
@@ -245,6 +256,135 @@ void TestMultiSelection::openErrorResetsParameters() {
     QVERIFY_THROWS_EXCEPTION(DatabaseError, dialog.Open());
     QCOMPARE(dialog.parametrosPesquisa.Sql, QString());
     QCOMPARE(dialog.parametrosPesquisa.DefaultOperator, QVariant(3));
+}
+
+void TestMultiSelection::dropDownKeepsEnterAndEsc_data() {
+    QTest::addColumn<QString>("comboBox");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("expected");
+
+    // The column list opens on "Descrição", the operator list on "Contendo"; Up moves once.
+    QTest::newRow("column list, Enter picks") << "ComboBox1" << int(Qt::Key_Return) << "Destino";
+    QTest::newRow("column list, Esc closes the list") << "ComboBox1" << int(Qt::Key_Escape) << "Descrição";
+    QTest::newRow("operator list, Enter picks") << "ComboBox2" << int(Qt::Key_Return) << "Finalizado";
+    QTest::newRow("operator list, Esc closes the list") << "ComboBox2" << int(Qt::Key_Escape) << "Contendo";
+}
+
+void TestMultiSelection::dropDownKeepsEnterAndEsc() {
+    QFETCH(QString, comboBox);
+    QFETCH(int, key);
+    QFETCH(QString, expected);
+
+    TF_PesquisaGlobal7Report dialog(&m_db->connection());
+    prepare(dialog);
+    bool stayedOpen = false;
+    whenShown(dialog, [&] {
+        QTableView* grid = dialog.cxGrid1DBTableView1;
+        QVERIFY(grid->model()->setData(grid->model()->index(1, 0), Qt::Checked, Qt::CheckStateRole));
+        auto* combo = dialog.findChild<QComboBox*>(comboBox);
+        combo->setFocus();
+        QTest::keyClick(combo, Qt::Key_Down, Qt::AltModifier);
+        QVERIFY(combo->view()->isVisible());
+        QTest::keyClick(combo->view(), Qt::Key_Up);
+        QTest::keyClick(combo->view(), Qt::Key(key));
+        stayedOpen = dialog.isVisible();
+        QVERIFY(!combo->view()->isVisible());
+        QCOMPARE(combo->currentText(), expected);
+        QCOMPARE(marks(grid), (QList<bool>{false, true, false, false}));
+        // With the list closed, Enter is the window's OK again.
+        QTest::keyClick(combo, Qt::Key_Return);
+    });
+    const std::optional<QStringList> values = dialog.Open();
+    QVERIFY(stayedOpen);
+    QVERIFY(values);
+    QCOMPARE(*values, strings({"CN"}));
+}
+
+void TestMultiSelection::keyboardTicking() {
+    TF_PesquisaGlobal7Report dialog(&m_db->connection());
+    prepare(dialog);
+    whenShown(dialog, [&] {
+        QTableView* grid = dialog.cxGrid1DBTableView1;
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(1, 2));
+        QTest::keyClick(grid, Qt::Key_Space);
+        QTest::keyClick(grid, Qt::Key_Down);
+        QTest::keyClick(grid, Qt::Key_Space);
+        QCOMPARE(marks(grid), (QList<bool>{false, true, true, false}));
+        QTest::keyClick(grid, Qt::Key_Up);
+        QTest::keyClick(grid, Qt::Key_Space);
+        QCOMPARE(marks(grid), (QList<bool>{false, false, true, false}));
+        QCOMPARE(grid->currentIndex().row(), 1);
+
+        // Tab goes from the grid through the three marking buttons; Space clicks them.
+        for (QWidget* button :
+             {static_cast<QWidget*>(dialog.b_SelecionarTodos), static_cast<QWidget*>(dialog.b_DesmarcarTodos),
+              static_cast<QWidget*>(dialog.b_InverterSelecao)}) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), button);
+        }
+        QTest::keyClick(dialog.b_InverterSelecao, Qt::Key_Space);
+        QCOMPARE(marks(grid), (QList<bool>{true, true, false, true}));
+        QTest::keyClick(dialog.b_InverterSelecao, Qt::Key_Return);
+    });
+    const std::optional<QStringList> values = dialog.Open();
+    QVERIFY(values);
+    QCOMPARE(*values, (strings({"UE", "CN", "AC"})));
+}
+
+void TestMultiSelection::checkColumnWidth_data() {
+    QTest::addColumn<QString>("sql");
+    QTest::newRow("few columns share the grid") << DestinationSql;
+    QTest::newRow("many columns sized to content")
+        << QStringLiteral("select 0 SEL, SIGLA, DESCRICAO, SIGLA || DESCRICAO as JUNTOS, ATIVO from DESTINO");
+}
+
+void TestMultiSelection::checkColumnWidth() {
+    QFETCH(QString, sql);
+    TF_PesquisaGlobal7Report dialog(&m_db->connection());
+    prepare(dialog, sql);
+    whenShown(dialog, [&] {
+        QCOMPARE(dialog.cxGrid1DBTableView1->columnWidth(0), 41);
+        dialog.resize(dialog.width() + 200, dialog.height());
+        QApplication::processEvents();
+        QCOMPARE(dialog.cxGrid1DBTableView1->columnWidth(0), 41);
+    });
+    QVERIFY(!dialog.Open());
+}
+
+void TestMultiSelection::cutTextsShowAsTooltips() {
+    TF_PesquisaGlobal7Report dialog(&m_db->connection());
+    prepare(dialog, QStringLiteral("select 0 SEL, SIGLA, DESCRICAO, SIGLA || DESCRICAO as JUNTOS, ATIVO "
+                                   "from DESTINO"));
+    whenShown(dialog, [&] {
+        QTableView* grid = dialog.cxGrid1DBTableView1;
+        grid->horizontalHeader()->resizeSection(2, 30);
+        const auto hover = [grid](int row, int column) {
+            const QPoint at = grid->visualRect(grid->model()->index(row, column)).center();
+            QHelpEvent help(QEvent::ToolTip, at, grid->viewport()->mapToGlobal(at));
+            QApplication::sendEvent(grid->viewport(), &help);
+        };
+        hover(0, 1); // "UE" fits its column
+        QVERIFY(!QToolTip::isVisible());
+        hover(0, 2);
+        QVERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), QStringLiteral("União Européia"));
+    });
+    QVERIFY(!dialog.Open());
+}
+
+void TestMultiSelection::disabledSearchButtonLooksDisabled() {
+    TF_PesquisaGlobal7Report dialog(&m_db->connection());
+    prepare(dialog);
+    whenShown(dialog, [&] {
+        dialog.Word_Search->clear();
+        QVERIFY(!dialog.B_Localiza->isEnabled());
+        const QImage disabled = dialog.B_Localiza->grab().toImage();
+        dialog.Word_Search->setText(QStringLiteral("x"));
+        QVERIFY(dialog.B_Localiza->isEnabled());
+        QVERIFY(dialog.B_Localiza->grab().toImage() != disabled);
+    });
+    QVERIFY(!dialog.Open());
 }
 
 QTEST_MAIN(TestMultiSelection)

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QSqlField>
 #include <QSqlRecord>
+#include <QStringList>
 
 #include <algorithm>
 
@@ -148,10 +149,23 @@ void ClientDataSet::loadFrom(Query& query)
             firstRow = false;
         }
         QVector<QVariant> row(fieldCount());
+        int notANumber = -1;
         for (int c = 0; c < columns; ++c) {
-            if (target[c] >= 0)
-                row[target[c]] = convert(query.value(c), m_fields[target[c]]);
+            if (target[c] < 0)
+                continue;
+            const QVariant value = query.value(c);
+            if (notANumber < 0 && !readsAsNumber(value, m_fields[target[c]]))
+                notANumber = c;
+            row[target[c]] = convert(value, m_fields[target[c]]);
         }
+        if (notANumber >= 0)
+            throw DatabaseError(
+                QStringLiteral("O valor \"%1\" do campo %2 não é um número (%3, linha %4: %5). Corrija o "
+                               "registro no banco de dados.")
+                    .arg(query.value(notANumber).toString(), record.fieldName(notANumber),
+                         m_name.isEmpty() ? QStringLiteral("consulta") : m_name)
+                    .arg(m_rows.size() + 1)
+                    .arg(describe(row, target[notANumber])));
         m_rows.push_back(std::move(row));
     }
     if (firstRow && defineFields) {
@@ -160,6 +174,25 @@ void ClientDataSet::loadFrom(Query& query)
     }
     sortRows();
     first();
+}
+
+bool ClientDataSet::readsAsNumber(const QVariant& value, const FieldDef& field) {
+    if (field.type != FieldType::Float && field.type != FieldType::Integer)
+        return true;
+    if (value.isNull() || (value.typeId() != QMetaType::QString && value.typeId() != QMetaType::QByteArray))
+        return true;
+    bool ok = false;
+    value.toString().trimmed().toDouble(&ok);
+    return ok;
+}
+
+QString ClientDataSet::describe(const QVector<QVariant>& row, int except) const {
+    QStringList values;
+    for (int f = 0; f < fieldCount() && values.size() < 6; ++f) {
+        if (f != except && !row[f].isNull())
+            values << m_fields[f].name + QLatin1Char('=') + row[f].toString();
+    }
+    return values.join(QStringLiteral(", "));
 }
 
 QVariant ClientDataSet::convert(const QVariant& value, const FieldDef& field) const

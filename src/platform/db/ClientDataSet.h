@@ -31,7 +31,8 @@ struct FieldDef {
 //
 // Fields are defined up front or, when none are, taken from the first result loaded. Values
 // loaded from a statement are converted to the field's type: texts are cut at the field size,
-// date-times arrive as QDateTime whatever the backend's own form.
+// date-times arrive as QDateTime whatever the backend's own form. A row whose numeric field holds
+// text that is not a number fails the load with r10::DatabaseError naming the row.
 class ClientDataSet {
 public:
     enum class State { Inactive, Browse, Edit, Insert };
@@ -94,6 +95,11 @@ public:
     void setIndexFieldName(const QString& field);
 
 private:
+    // A numeric field takes text only when it reads as a number: the server's NUMBER columns never
+    // hold anything else, so other text is a damaged row, never a zero.
+    static bool readsAsNumber(const QVariant& value, const FieldDef& field);
+    // The row's other values, "FIELD=value, ...", to name it in a message.
+    QString describe(const QVector<QVariant>& row, int except) const;
     QVariant convert(const QVariant& value, const FieldDef& field) const;
     void checkBrowse() const;
     void sortRows();

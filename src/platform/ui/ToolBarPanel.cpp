@@ -61,8 +61,10 @@ ClickButton* ToolBarPanel::addButton(const QString& name, const QString& caption
     QFont font = button->font();
     font.setBold(true);
     button->setFont(font);
+    // Navy while it can be clicked; a disabled button keeps the style's greyed text.
     QPalette palette = button->palette();
-    palette.setColor(QPalette::ButtonText, QColor(0, 0, 128));
+    for (const auto group : {QPalette::Active, QPalette::Inactive})
+        palette.setColor(group, QPalette::ButtonText, QColor(0, 0, 128));
     button->setPalette(palette);
     m_items->insertWidget(m_items->count() - 1, button);
     return button;

@@ -1,11 +1,12 @@
 #include "reports/ph_register/TF_RMapaRegistroPHV6.h"
 
+#include "forms/PrintCommand.h"
 #include "lookup/TF_PesquisaGlobal7Report.h"
 #include "platform/core/Error.h"
 #include "platform/db/Connection.h"
-#include "platform/report/export/PrinterExporter.h"
 #include "platform/ui/Handler.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/WaitCursor.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -14,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -28,7 +28,6 @@ namespace {
 // The platform's key code of F3, as the key-down handlers receive it.
 constexpr int VK_F3 = 114;
 
-constexpr QLatin1StringView DateFormat("dd/MM/yyyy");
 constexpr QLatin1StringView Todas("<Todas>");
 constexpr QLatin1StringView Todos("<Todos>");
 
@@ -84,7 +83,7 @@ TF_RMapaRegistroPHV6::TF_RMapaRegistroPHV6(db::Connection& connection,
                                            lookup::TF_PesquisaGlobal7Report& pesquisa, QWidget* parent)
     : TCF_Print_Form7(parent)
     , DBLookupComboBoxLinha(new QComboBox(body()))
-    , cxDateEditDataAbate(new QLineEdit(body()))
+    , cxDateEditDataAbate(new ui::DateEdit(body()))
     , rgSituacao(new QGroupBox(QStringLiteral("Situação"), body()))
     , m_connection(connection)
     , m_pesquisa(pesquisa)
@@ -111,8 +110,7 @@ TF_RMapaRegistroPHV6::TF_RMapaRegistroPHV6(db::Connection& connection,
             [this] { ui::runHandler(this, [this] { DBLookupComboBoxLinhaCloseUp(); }); });
 
     cxDateEditDataAbate->setObjectName(QStringLiteral("cxDateEditDataAbate"));
-    cxDateEditDataAbate->setInputMask(QStringLiteral("99/99/9999"));
-    cxDateEditDataAbate->setFixedWidth(100);
+    cxDateEditDataAbate->setFixedWidth(120);
     grid->addWidget(caption(QStringLiteral("lblDataAbate"), QStringLiteral("Data do Abate"), body()), 1, 0);
     grid->addWidget(cxDateEditDataAbate, 1, 1, Qt::AlignLeft);
 
@@ -247,14 +245,22 @@ double TF_RMapaRegistroPHV6::linhaProducao() const {
 }
 
 QDate TF_RMapaRegistroPHV6::dataAbate() const {
-    return QDate::fromString(cxDateEditDataAbate->text(), DateFormat);
+    return cxDateEditDataAbate->date();
 }
 
 void TF_RMapaRegistroPHV6::setDataAbate(const QDate& date) {
-    if (date.isValid())
-        cxDateEditDataAbate->setText(date.toString(DateFormat));
-    else
-        cxDateEditDataAbate->clear();
+    cxDateEditDataAbate->setDate(date);
+}
+
+void TF_RMapaRegistroPHV6::checkDataAbate(bool blankRefused) {
+    // A date that is no date would run the statements for no day and read as "nothing that day".
+    const bool blank = cxDateEditDataAbate->isBlank();
+    if (blank ? !blankRefused : dataAbate().isValid())
+        return;
+    cxDateEditDataAbate->setFocus();
+    cxDateEditDataAbate->selectAll();
+    throw UserError(blank ? QStringLiteral("Informe a Data do Abate antes de emitir o relatório.")
+                          : QStringLiteral("Data do abate inválida: %1").arg(cxDateEditDataAbate->text()));
 }
 
 int TF_RMapaRegistroPHV6::situacao() const {
@@ -274,16 +280,18 @@ void TF_RMapaRegistroPHV6::b_pesquisaDestinoClick(QObject*) {
 }
 
 void TF_RMapaRegistroPHV6::btnLoteClick(QObject*) {
-    if (!dataAbate().isValid()) {
+    if (cxDateEditDataAbate->isBlank()) {
         ui::MessageService::warning(
             this, QStringLiteral("Atenção! Informe a Data do Abate antes de informar o Lote. "));
         return;
     }
+    checkDataAbate(false);
     pesquisa(edtLote, PhRegisterData::ChaveLote, QStringLiteral("PesquisaLote"), empresaEData(), true,
              &TF_RMapaRegistroPHV6::edtLoteExit);
 }
 
 void TF_RMapaRegistroPHV6::btnCamaraClick(QObject*) {
+    checkDataAbate(false);
     pesquisa(edtCamara, PhRegisterData::ChavePesquisaCamara, QStringLiteral("PesquisaCamara"), empresaEData(),
              true, &TF_RMapaRegistroPHV6::edtCamaraExit);
 }
@@ -376,6 +384,10 @@ void TF_RMapaRegistroPHV6::BuildFiltroProcedencia() {
 
 void TF_RMapaRegistroPHV6::B_VisualizaClick(QObject* Sender) {
     TCF_Print_Form7::B_VisualizaClick(Sender);
+    checkDataAbate(true);
+    const bool printing = Sender == B_Imprime;
+    if (printing)
+        forms::PrintCommand::requirePrinter();
     BuildFiltroCamara();
     BuildFiltroLote();
     BuildFiltroProcedencia();
@@ -385,10 +397,18 @@ void TF_RMapaRegistroPHV6::B_VisualizaClick(QObject* Sender) {
     m_filtro.situation = situacao();
     m_report.data().openRelatorio(m_filtro);
 
-    if (Sender == B_Visualiza)
+    if (Sender == B_Visualiza) {
         Preview(Sender, [this] { return m_report.generate(); });
-    else if (Sender == B_Imprime)
-        report::PrinterExporter::print(m_report.generate(), m_printer);
+    } else if (printing) {
+        report::Document document;
+        {
+            ui::WaitCursor wait;
+            document = m_report.generate();
+        }
+        const QString printed = forms::PrintCommand::print(this, document, printer());
+        if (!printed.isEmpty())
+            ui::MessageService::information(this, printed);
+    }
 }
 
 } // namespace r10::ph

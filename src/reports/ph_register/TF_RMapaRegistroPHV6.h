@@ -1,11 +1,11 @@
 #pragma once
 
 #include "forms/TCF_Print_Form7.h"
+#include "platform/ui/DateEdit.h"
 #include "reports/ph_register/PhRegisterReport.h"
 #include "reports/ph_register/ReportFilter.h"
 
 #include <QDate>
-#include <QPrinter>
 
 #include <functional>
 
@@ -13,7 +13,6 @@ class QButtonGroup;
 class QComboBox;
 class QGroupBox;
 class QLabel;
-class QLineEdit;
 class QPlainTextEdit;
 
 namespace r10::db {
@@ -42,8 +41,8 @@ public:
                          QWidget* parent = nullptr);
 
     QComboBox* DBLookupComboBoxLinha;
-    // Masked "dd/mm/yyyy"; may be left empty.
-    QLineEdit* cxDateEditDataAbate;
+    // "dd/mm/yyyy", with a calendar; may be left empty.
+    ui::DateEdit* cxDateEditDataAbate;
     QPlainTextEdit* edtDestinos;
     QPlainTextEdit* edtLote;
     QPlainTextEdit* edtCamara;
@@ -77,6 +76,9 @@ public:
 
     // The date typed in cxDateEditDataAbate; null when the field is empty or holds no valid date.
     QDate dataAbate() const;
+    // Refuses a slaughter date that is typed but is no date, before any statement, with the focus
+    // back on the field; with blankRefused an empty field too.
+    void checkDataAbate(bool blankRefused);
     void setDataAbate(const QDate& date);
     // ItemIndex of rgSituacao: 0 "Conforme", 1 "Não Conforme", 2 "Todas".
     int situacao() const;
@@ -88,8 +90,6 @@ public:
     // line's company.
     const ReportFilter& filtro() const { return m_filtro; }
     PhRegisterReport& report() { return m_report; }
-    // The printer of the print command.
-    QPrinter& printer() { return m_printer; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -116,7 +116,6 @@ private:
     PhRegisterReport m_report;
     ReportFilter m_filtro;
     QButtonGroup* m_situacao;
-    QPrinter m_printer;
 };
 
 } // namespace r10::ph

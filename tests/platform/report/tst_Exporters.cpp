@@ -1,6 +1,7 @@
 #include "ReportTestSupport.h"
 
 #include "platform/core/Error.h"
+#include "platform/core/FilesInUse.h"
 #include "platform/report/definition/Report.h"
 #include "platform/report/definition/VectorPipeline.h"
 #include "platform/report/export/JsonExporter.h"
@@ -8,6 +9,7 @@
 #include "platform/report/export/PngExporter.h"
 #include "platform/report/export/PrinterExporter.h"
 #include "platform/report/fill/ReportFiller.h"
+#include "support/SmallDisk.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -16,7 +18,11 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace r10::report;
 using namespace r10::report::test;
@@ -48,6 +54,17 @@ private slots:
     void pngHasThePageSizeAtTheDpi();
     void jsonDumpShape();
     void failedExportLeavesNoFile();
+    void fullDiskKeepsThePreviousFile_data();
+    void fullDiskKeepsThePreviousFile();
+    void refusesTargetsThatAreNotRegularFiles_data();
+    void refusesTargetsThatAreNotRegularFiles();
+    void followsALinkToARegularFile();
+    void pageSetReplacesTheEarlierSetWhole();
+    void pageSetFailingAtAnyPageKeepsTheEarlierSet_data();
+    void pageSetFailingAtAnyPageKeepsTheEarlierSet();
+
+private:
+    void exportTo(const QString& format, const QString& path) const;
 
 private:
     VectorPipeline m_rows;
@@ -212,6 +229,206 @@ void tst_Exporters::failedExportLeavesNoFile() {
     QVERIFY_THROWS_EXCEPTION(r10::Error, JsonExporter::write(m_document, folder));
     QVERIFY(QFileInfo(folder).isDir());
     QVERIFY(QDir(QFileInfo(folder).path()).entryList({QStringLiteral("a-folder.json.*")}).isEmpty());
+}
+
+void tst_Exporters::exportTo(const QString& format, const QString& path) const {
+    if (format == QLatin1String("json"))
+        JsonExporter::write(m_document, path);
+    else if (format == QLatin1String("pdf"))
+        PdfExporter::write(m_document, path);
+    else
+        PngExporter::write(m_document.pages[0], path, 96);
+}
+
+void tst_Exporters::fullDiskKeepsThePreviousFile_data() {
+    QTest::addColumn<QString>("format");
+    QTest::newRow("json") << QStringLiteral("json");
+    QTest::newRow("pdf") << QStringLiteral("pdf");
+    QTest::newRow("png") << QStringLiteral("png");
+}
+
+void tst_Exporters::fullDiskKeepsThePreviousFile() {
+    QFETCH(QString, format);
+    r10::test::SmallDisk disk(1024 * 1024);
+    if (!disk.isMounted())
+        QSKIP(qPrintable(disk.skipReason()));
+    const QString path = disk.filePath(QStringLiteral("report.") + format);
+    const QByteArray previous("the report written yesterday");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(previous) == previous.size());
+    file.close();
+    // One block free: the start of the new file fits, the rest does not.
+    disk.fill(4096);
+
+    try {
+        exportTo(format, path);
+        QFAIL("the export reported success on a full disk");
+    } catch (const r10::Error& error) {
+        QVERIFY2(error.message().contains(QStringLiteral("não há espaço livre no disco")),
+                 qPrintable(error.message()));
+        QVERIFY(error.message().contains(path));
+    }
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), previous);
+    QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{QStringLiteral(".filler"), QFileInfo(path).fileName()}));
+}
+
+void tst_Exporters::refusesTargetsThatAreNotRegularFiles_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("folder") << QStringLiteral("folder") << QStringLiteral("é uma pasta");
+    QTest::newRow("FIFO") << QStringLiteral("fifo") << QStringLiteral("é um FIFO");
+    QTest::newRow("link to a folder") << QStringLiteral("link to folder") << QStringLiteral("é uma pasta");
+    QTest::newRow("dangling link") << QStringLiteral("dangling link") << QStringLiteral("não existe");
+    QTest::newRow("file in use") << QStringLiteral("in use") << QStringLiteral("em uso");
+    QTest::newRow("link to a file in use") << QStringLiteral("link in use") << QStringLiteral("em uso");
+    QTest::newRow("hard link to a file in use")
+        << QStringLiteral("hard link in use") << QStringLiteral("em uso");
+}
+
+void tst_Exporters::refusesTargetsThatAreNotRegularFiles() {
+    QFETCH(QString, kind);
+    QFETCH(QString, message);
+    QTemporaryDir dir(tempPath(QStringLiteral("targets-XXXXXX")));
+    const QString target = dir.filePath(QStringLiteral("target"));
+    const QString elsewhere = dir.filePath(QStringLiteral("elsewhere"));
+    if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(target));
+    } else if (kind == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(target).constData(), 0600), 0);
+    } else if (kind == QLatin1String("link to folder")) {
+        QVERIFY(QDir().mkpath(elsewhere));
+        QVERIFY(QFile::link(elsewhere, target));
+    } else if (kind == QLatin1String("dangling link")) {
+        QVERIFY(QFile::link(elsewhere, target));
+    } else {
+        // The database of the session, reached by its own name or by another one.
+        const QString database = kind == QLatin1String("in use") ? target : elsewhere;
+        QFile file(database);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("host data") == 9);
+        file.close();
+        r10::FilesInUse::add(database);
+        if (kind == QLatin1String("link in use"))
+            QVERIFY(QFile::link(database, target));
+        else if (kind == QLatin1String("hard link in use"))
+            QCOMPARE(::link(QFile::encodeName(database).constData(), QFile::encodeName(target).constData()),
+                     0);
+    }
+    const auto entries = [&dir] {
+        QStringList list;
+        for (const QFileInfo& info :
+             QDir(dir.path())
+                 .entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+            list << info.fileName() + QLatin1Char(' ') + QString::number(info.size()) + QLatin1Char(' ') +
+                        info.symLinkTarget();
+        return list;
+    };
+    const QStringList before = entries();
+
+    for (const QString& format : {QStringLiteral("json"), QStringLiteral("pdf"), QStringLiteral("png")}) {
+        try {
+            exportTo(format, target);
+            QFAIL(qPrintable(format + QStringLiteral(" export replaced the target")));
+        } catch (const r10::UserError& error) {
+            QVERIFY2(error.message().contains(message), qPrintable(error.message()));
+        }
+    }
+    QCOMPARE(entries(), before);
+    struct stat status {};
+    QCOMPARE(::lstat(QFile::encodeName(target).constData(), &status), 0);
+    QVERIFY(kind != QLatin1String("fifo") || S_ISFIFO(status.st_mode));
+}
+
+void tst_Exporters::followsALinkToARegularFile() {
+    QTemporaryDir dir(tempPath(QStringLiteral("link-XXXXXX")));
+    const QString file = dir.filePath(QStringLiteral("report.json"));
+    const QString link = dir.filePath(QStringLiteral("latest.json"));
+    QFile previous(file);
+    QVERIFY(previous.open(QIODevice::WriteOnly) && previous.write("old") == 3);
+    previous.close();
+    QVERIFY(QFile::link(file, link));
+
+    JsonExporter::write(m_document, link);
+
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(QFileInfo(link).symLinkTarget(), file);
+    QVERIFY(previous.open(QIODevice::ReadOnly));
+    QCOMPARE(previous.readAll(), JsonExporter::toJson(m_document));
+}
+
+namespace {
+
+// The files of a page folder with their bytes, hidden ones included.
+QMap<QString, QByteArray> folderContents(const QString& path) {
+    QMap<QString, QByteArray> contents;
+    const QDir dir(path);
+    for (const QString& name : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        QFile file(dir.filePath(name));
+        contents.insert(name, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<not a file>"));
+    }
+    return contents;
+}
+
+Document pagesOf(const Document& document, int count) {
+    Document pages = document;
+    pages.pages.clear();
+    for (int i = 0; i < count; ++i) {
+        Page page = document.pages[static_cast<size_t>(i % document.pages.size())];
+        page.number = i + 1;
+        pages.pages.push_back(page);
+    }
+    return pages;
+}
+
+} // namespace
+
+void tst_Exporters::pageSetReplacesTheEarlierSetWhole() {
+    QTemporaryDir dir(tempPath(QStringLiteral("pages-XXXXXX")));
+    QFile notes(dir.filePath(QStringLiteral("notas.txt")));
+    QVERIFY(notes.open(QIODevice::WriteOnly) && notes.write("keep") == 4);
+    notes.close();
+    PngExporter::writePages(pagesOf(m_document, 4), dir.path(), 20);
+    PngExporter::writePages(pagesOf(m_document, 2), dir.path(), 20);
+
+    // The two pages of the new set, none of the earlier one, other files untouched.
+    QCOMPARE(folderContents(dir.path()).keys(),
+             (QStringList{QStringLiteral("notas.txt"), QStringLiteral("pagina-001.png"),
+                          QStringLiteral("pagina-002.png")}));
+    QCOMPARE(QImage(dir.filePath(QStringLiteral("pagina-002.png"))).size(), QSize(234, 165));
+}
+
+void tst_Exporters::pageSetFailingAtAnyPageKeepsTheEarlierSet_data() {
+    QTest::addColumn<int>("failingPage");
+    QTest::newRow("first page") << 1;
+    QTest::newRow("second page") << 2;
+    QTest::newRow("last page") << 3;
+}
+
+void tst_Exporters::pageSetFailingAtAnyPageKeepsTheEarlierSet() {
+    QFETCH(int, failingPage);
+    r10::test::SmallDisk disk(4 * 1024 * 1024);
+    if (!disk.isMounted())
+        QSKIP(qPrintable(disk.skipReason()));
+    const QString folder = disk.filePath(QStringLiteral("paginas"));
+    const Document earlier = pagesOf(m_document, 5);
+    PngExporter::writePages(earlier, folder, 20);
+    const QMap<QString, QByteArray> before = folderContents(folder);
+    QCOMPARE(before.size(), 5);
+
+    // Room for the pages before the failing one (each fits in the blocks its earlier twin took).
+    qint64 room = 0;
+    for (int page = 1; page < failingPage; ++page)
+        room += (before.value(PngExporter::pageFileName(page)).size() + 4095) / 4096 * 4096;
+    disk.fill(room);
+    try {
+        PngExporter::writePages(pagesOf(m_document, 3), folder, 20);
+        QFAIL("the page set reported success on a full disk");
+    } catch (const r10::Error& error) {
+        QVERIFY2(error.message().contains(QStringLiteral("não há espaço livre no disco")),
+                 qPrintable(error.message()));
+    }
+    QCOMPARE(folderContents(folder), before);
 }
 
 QTEST_MAIN(tst_Exporters)

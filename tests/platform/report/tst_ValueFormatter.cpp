@@ -39,6 +39,8 @@ void tst_ValueFormatter::numbers_data() {
     QTest::newRow("negative pH") << -0.25 << QStringLiteral("#,0.00;-#,0.00") << QStringLiteral("-0,25");
     QTest::newRow("rounds to zero drops the sign")
         << -0.001 << QStringLiteral("0.00") << QStringLiteral("0,00");
+    QTest::newRow("rounds to zero with a negative section")
+        << -0.004 << QStringLiteral("#,0.00;-#,0.00") << QStringLiteral("0,00");
     QTest::newRow("leading integer digit") << 0.5 << QStringLiteral("#,0.00") << QStringLiteral("0,50");
     QTest::newRow("small value") << 0.004 << QStringLiteral("0.00") << QStringLiteral("0,00");
     QTest::newRow("zero section") << 0.0 << QStringLiteral("0.00;-0.00;zero") << QStringLiteral("zero");

@@ -4,19 +4,25 @@
 #include "lookup/TF_PesquisaGlobal7Report.h"
 #include "platform/db/Query.h"
 #include "platform/ui/ScriptedMessages.h"
+#include "platform/ui/ScriptedPrintDialogs.h"
 #include "reports/ph_register/TF_RMapaRegistroPHV6.h"
 #include "support/Fixture.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
 using r10::ph::TF_RMapaRegistroPHV6;
 using r10::test::Fixture;
 using r10::ui::ScriptedMessages;
+using r10::ui::ScriptedPrintDialogs;
 
 namespace {
 
@@ -97,6 +103,23 @@ void click(QWidget* button) {
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
+// The pages of a PDF file as Qt writes it: one page object each.
+int pdfPageCount(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?!s)"));
+    return int(QString::fromLatin1(file.readAll()).count(page));
+}
+
+// Replaces the date field's text by typed keys.
+void typeDate(TF_RMapaRegistroPHV6& window, const QString& text) {
+    window.cxDateEditDataAbate->setFocus();
+    window.cxDateEditDataAbate->selectAll();
+    QTest::keyClick(window.cxDateEditDataAbate, Qt::Key_Delete);
+    QTest::keyClicks(window.cxDateEditDataAbate, text);
+}
+
 } // namespace
 
 class TstTF_RMapaRegistroPHV6 : public QObject {
@@ -116,6 +139,15 @@ private slots:
     void lineListShowsCurrentCompanyFirst();
     void emissionDateFollowsTheChosenLine();
     void showSetsTheDefaults();
+    void imprimeAsksThroughThePrintDialog_data();
+    void imprimeAsksThroughThePrintDialog();
+    void invalidDateRefusedBeforeAnyStatement_data();
+    void invalidDateRefusedBeforeAnyStatement();
+    void typedDateTakesItsFullForm_data();
+    void typedDateTakesItsFullForm();
+    void calendarPicksTheDate();
+    void ctrlEnterStartsALineInTheLists_data();
+    void ctrlEnterStartsALineInTheLists();
 };
 
 void TstTF_RMapaRegistroPHV6::listsBecomeSelectionListsAndFlags_data() {
@@ -164,12 +196,14 @@ void TstTF_RMapaRegistroPHV6::listsBecomeSelectionListsAndFlags() {
     // The command takes the focus away from the list being edited: its exit handler runs.
     w.window.edtLote->setFocus();
     QTemporaryDir dir(qEnvironmentVariable("R10_TEST_TMP"));
-    w.window.printer().setOutputFileName(dir.filePath(QStringLiteral("relatorio.pdf")));
+    ScriptedPrintDialogs printDialogs;
+    printDialogs.printTo(dir.filePath(QStringLiteral("relatorio.pdf")));
     ScriptedMessages messages;
 
     click(w.window.B_Imprime);
 
-    QCOMPARE(messages.count(), 0);
+    QCOMPARE(messages.count(), 1);
+    QCOMPARE(messages.messages().at(0).kind, r10::ui::MessageKind::Information);
     QVERIFY(QFileInfo(dir.filePath(QStringLiteral("relatorio.pdf"))).size() > 0);
     QCOMPARE(selectionList(s.f.connection(), 2), chave2);
     QCOMPARE(selectionList(s.f.connection(), 4), chave4);
@@ -251,6 +285,7 @@ void TstTF_RMapaRegistroPHV6::notWholeNumberStopsAndKeepsEarlierLists() {
     Scenario s;
     Window w(s.f);
     w.typeLists(camaras, lotes, QStringLiteral("UE"));
+    ScriptedPrintDialogs printDialogs;
     ScriptedMessages messages;
 
     click(w.window.B_Imprime);
@@ -456,6 +491,202 @@ void TstTF_RMapaRegistroPHV6::showSetsTheDefaults() {
     // The date may be emptied.
     window.cxDateEditDataAbate->clear();
     QVERIFY(!window.dataAbate().isValid());
+}
+
+void TstTF_RMapaRegistroPHV6::imprimeAsksThroughThePrintDialog_data() {
+    QTest::addColumn<QStringList>("printers");
+    QTest::addColumn<bool>("prints");
+    QTest::addColumn<int>("fromPage");
+    QTest::addColumn<int>("toPage");
+    QTest::addColumn<int>("pagesPrinted");
+    QTest::addColumn<QString>("message"); // %1: the PDF file; empty: no message
+
+    const QStringList printer{QStringLiteral("Impressora do laboratório")};
+    QTest::newRow("all pages") << printer << true << 0 << 0 << 2
+                               << QStringLiteral("Relatório gravado no arquivo \"%1\" (2 páginas).");
+    QTest::newRow("page range") << printer << true << 2 << 2 << 1
+                                << QStringLiteral("Relatório gravado no arquivo \"%1\" (1 página).");
+    QTest::newRow("cancel prints nothing") << printer << false << 0 << 0 << -1 << QString();
+    QTest::newRow("no printer: said before the report")
+        << QStringList() << false << 0 << 0 << -1
+        << QStringLiteral("Nenhuma impressora está instalada neste computador. Instale uma impressora para "
+                          "imprimir, ou use Visualiza para ver o relatório na tela.");
+}
+
+void TstTF_RMapaRegistroPHV6::imprimeAsksThroughThePrintDialog() {
+    QFETCH(QStringList, printers);
+    QFETCH(bool, prints);
+    QFETCH(int, fromPage);
+    QFETCH(int, toPage);
+    QFETCH(int, pagesPrinted);
+    QFETCH(QString, message);
+
+    Scenario s;
+    Window w(s.f);
+    w.typeLists(QStringLiteral("5"), QString(), QString());
+    QTemporaryDir dir(qEnvironmentVariable("R10_TEST_TMP"));
+    const QString pdf = dir.filePath(QStringLiteral("relatorio.pdf"));
+    ScriptedPrintDialogs printDialogs(printers);
+    if (prints)
+        printDialogs.printTo(pdf, fromPage, toPage);
+    ScriptedMessages messages;
+
+    click(w.window.B_Imprime);
+
+    QCOMPARE(pdfPageCount(pdf), pagesPrinted);
+    QCOMPARE(messages.count(), message.isEmpty() ? 0 : 1);
+    if (!message.isEmpty())
+        QCOMPARE(messages.messages().at(0).text, message.arg(pdf));
+    if (printers.isEmpty()) {
+        // Refused before any statement: no dialog, the lists of the last command untouched.
+        QCOMPARE(printDialogs.shown().size(), 0);
+        QCOMPARE(selectionList(s.f.connection(), 2), QVariantList{99});
+    } else {
+        // The dialog offers the report's pages.
+        QCOMPARE(printDialogs.shown().size(), 1);
+        QCOMPARE(printDialogs.shown().at(0).minPage, 1);
+        QCOMPARE(printDialogs.shown().at(0).maxPage, 2);
+    }
+}
+
+void TstTF_RMapaRegistroPHV6::invalidDateRefusedBeforeAnyStatement_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("message");
+
+    const QString impossible = QStringLiteral("Data do abate inválida: 31/02/2026");
+    QTest::newRow("preview") << "31/02/2026"
+                             << "B_Visualiza" << impossible;
+    QTest::newRow("print") << "31/02/2026"
+                           << "B_Imprime" << impossible;
+    QTest::newRow("month 13") << "10/13/2026"
+                              << "B_Visualiza" << QStringLiteral("Data do abate inválida: 10/13/2026");
+    QTest::newRow("cut short") << "7/12/26"
+                               << "B_Visualiza" << QStringLiteral("Data do abate inválida: 7/12/26");
+    QTest::newRow("blank") << ""
+                           << "B_Visualiza"
+                           << QStringLiteral("Informe a Data do Abate antes de emitir o relatório.");
+    QTest::newRow("lot lookup") << "31/02/2026"
+                                << "btnLote" << impossible;
+    QTest::newRow("chamber lookup") << "31/02/2026"
+                                    << "btnCamara" << impossible;
+}
+
+void TstTF_RMapaRegistroPHV6::invalidDateRefusedBeforeAnyStatement() {
+    QFETCH(QString, typed);
+    QFETCH(QString, button);
+    QFETCH(QString, message);
+
+    Scenario s;
+    Window w(s.f);
+    w.typeLists(QStringLiteral("5"), QStringLiteral("12"), QStringLiteral("UE"));
+    w.window.report().data().writeSelectionList(1, QList<qint64>{99});
+    typeDate(w.window, typed);
+    ScriptedPrintDialogs printDialogs;
+    ScriptedMessages messages;
+    bool lookupOpened = false;
+    r10::test::whenShown(w.pesquisa, [&] { lookupOpened = true; });
+
+    click(w.window.findChild<QWidget*>(button));
+
+    QCOMPARE(messages.count(), 1);
+    QCOMPARE(messages.messages().at(0).text, message);
+    QCOMPARE(QApplication::focusWidget(), w.window.cxDateEditDataAbate);
+    QCOMPARE(w.window.cxDateEditDataAbate->text(), typed);
+    QVERIFY(!lookupOpened);
+    QCOMPARE(printDialogs.shown().size(), 0);
+    for (int chave : {1, 2, 3, 4})
+        QCOMPARE(selectionList(s.f.connection(), chave), QVariantList{99});
+    QVERIFY(!w.window.report().data().cds_Relatorio().isActive());
+}
+
+void TstTF_RMapaRegistroPHV6::typedDateTakesItsFullForm_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QDate>("date");
+    QTest::newRow("one-digit day") << "7/12/2026" << QDate(2026, 12, 7);
+    QTest::newRow("one-digit day and month") << "7/3/2026" << QDate(2026, 3, 7);
+    QTest::newRow("digits only") << "10032026" << QDate(2026, 3, 10);
+    QTest::newRow("full form") << "29/02/2028" << QDate(2028, 2, 29);
+}
+
+void TstTF_RMapaRegistroPHV6::typedDateTakesItsFullForm() {
+    QFETCH(QString, typed);
+    QFETCH(QDate, date);
+
+    Scenario s;
+    Window w(s.f);
+    typeDate(w.window, typed);
+    QCOMPARE(w.window.dataAbate(), date);
+    // Enter leaves the field like Tab.
+    QTest::keyClick(w.window.cxDateEditDataAbate, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), w.window.edtDestinos);
+    QCOMPARE(w.window.cxDateEditDataAbate->text(), date.toString(QStringLiteral("dd/MM/yyyy")));
+
+    // The report runs for that day.
+    QTimer::singleShot(0, &w.window, [&] {
+        if (auto* preview = w.window.findChild<r10::forms::TCF_Preview7*>())
+            preview->close();
+    });
+    click(w.window.B_Visualiza);
+    QCOMPARE(w.window.filtro().slaughterDate, date);
+}
+
+void TstTF_RMapaRegistroPHV6::calendarPicksTheDate() {
+    Scenario s;
+    Window w(s.f);
+    r10::ui::DateEdit* field = w.window.cxDateEditDataAbate;
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Down, Qt::AltModifier);
+    QCalendarWidget* calendar = field->calendar();
+    QVERIFY(calendar && calendar->isVisible());
+    QCOMPARE(calendar->selectedDate(), Abate);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(!calendar->isVisible());
+    QCOMPARE(QApplication::focusWidget(), field);
+    QCOMPARE(field->text(), QStringLiteral("11/03/2026"));
+    QVERIFY(w.window.isVisible());
+
+    // The button at the field's end opens it too; Esc closes it and keeps the date.
+    field->findChild<QAction*>(QStringLiteral("AbrirCalendario"))->trigger();
+    QVERIFY(calendar->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(!calendar->isVisible());
+    QCOMPARE(field->text(), QStringLiteral("11/03/2026"));
+    QVERIFY(w.window.isVisible());
+}
+
+void TstTF_RMapaRegistroPHV6::ctrlEnterStartsALineInTheLists_data() {
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("next");
+    QTest::newRow("Habilitação") << "edtDestinos"
+                                 << "edtLote";
+    QTest::newRow("Lote") << "edtLote"
+                          << "edtCamara";
+    QTest::newRow("Câmara") << "edtCamara"
+                            << "rgSituacaoItem0";
+}
+
+void TstTF_RMapaRegistroPHV6::ctrlEnterStartsALineInTheLists() {
+    QFETCH(QString, list);
+    QFETCH(QString, next);
+
+    Scenario s;
+    Window w(s.f);
+    auto* edit = w.window.findChild<QPlainTextEdit*>(list);
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("12"));
+    QTest::keyClick(edit, Qt::Key_Return, Qt::ControlModifier);
+    QTest::keyClicks(edit, QStringLiteral("15"));
+    QTest::keyClick(edit, Qt::Key_Enter, Qt::KeypadModifier | Qt::ShiftModifier);
+    QTest::keyClicks(edit, QStringLiteral("18"));
+    QCOMPARE(QApplication::focusWidget(), edit);
+    QCOMPARE(edit->toPlainText(), QStringLiteral("12\n15\n18"));
+
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget()->objectName(), next);
+    QCOMPARE(edit->toPlainText(), QStringLiteral("12\n15\n18"));
 }
 
 QTEST_MAIN(TstTF_RMapaRegistroPHV6)

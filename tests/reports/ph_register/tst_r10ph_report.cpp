@@ -2,9 +2,14 @@
 // checked with the poppler tools against the JSON dump of the same pages) and how it refuses bad
 // invocations without leaving an output file behind.
 
+#include "hostdb/HostDatabase.h"
+#include "hostdb/SqliteStatement.h"
 #include "platform/db/Connection.h"
 #include "support/Fixture.h"
+#include "support/Program.h"
+#include "support/SmallDisk.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -15,6 +20,9 @@
 #include <QTest>
 
 #include <algorithm>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 using r10::test::Fixture;
 
@@ -22,23 +30,26 @@ namespace {
 
 const QDate Day(2026, 12, 14);
 
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using Run = r10::test::ProgramRun;
 
 Run execute(const QString& program, const QStringList& arguments,
             const QProcessEnvironment& environment = {}) {
-    QProcess process;
-    if (!environment.isEmpty())
-        process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    if (!process.waitForFinished(300000))
-        return {};
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    return r10::test::runProgram(program, arguments, environment);
+}
+
+// What a path is, as the system sees it: kind, inode, size and, for a regular file, its bytes.
+QString stateOf(const QString& path) {
+    struct stat status {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return QStringLiteral("missing");
+    QFile file(path);
+    const QByteArray bytes =
+        S_ISREG(status.st_mode) && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return QStringLiteral("%1 %2 %3 %4")
+        .arg(status.st_mode, 0, 8)
+        .arg(status.st_ino)
+        .arg(status.st_size)
+        .arg(QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()));
 }
 
 QStringList sortedWords(const QString& text) {
@@ -61,7 +72,9 @@ struct Day2Chambers {
         f.reason(3, QStringLiteral("Contusão"));
         qint64 sequence = 1;
         for (qint64 chamber : {1, 2}) {
-            const qint64 opening = f.opening(f.chamber(chamber, QStringLiteral("Resfriamento")), line, Day);
+            // Chamber code 101 prints as "Câmara: 1", as in the plant.
+            const qint64 opening =
+                f.opening(f.chamber(100 + chamber, QStringLiteral("Resfriamento"), chamber), line, Day);
             for (int i = 0; i < 4; ++i) {
                 const qint64 animal = f.animal(lot, sequence++);
                 f.conformsTo(animal, Fixture::HalfA, ue);
@@ -85,15 +98,19 @@ struct Day2Chambers {
 
     QString output(const QString& name) const { return folder + QLatin1Char('/') + name; }
 
-    Run report(const QStringList& arguments) const {
+    Run r10ph(const QString& command, const QStringList& arguments) const {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("R10_ROLE_PASSWORD"), Fixture::RolePassword);
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        return execute(QStringLiteral(R10PH_PATH),
-                       QStringList{QStringLiteral("report"), QStringLiteral("--connection"), connectionFile} +
-                           arguments,
+        // The day's connection file unless the arguments name another.
+        const QStringList connection = arguments.contains(QStringLiteral("--connection"))
+                                           ? QStringList()
+                                           : QStringList{QStringLiteral("--connection"), connectionFile};
+        return execute(QStringLiteral(R10PH_PATH), QStringList{command} + connection + arguments,
                        environment);
     }
+
+    Run report(const QStringList& arguments) const { return r10ph(QStringLiteral("report"), arguments); }
 };
 
 } // namespace
@@ -103,8 +120,20 @@ class tst_R10phReport : public QObject {
 
 private slots:
     void pdfMatchesJsonDump();
+    void acceptedForms();
+    void summaryListsWhatTheFilterTakes();
+    void absentFilterValuesAreNoted_data();
+    void absentFilterValuesAreNoted();
     void refused_data();
     void refused();
+    void outputTargetsRefused_data();
+    void outputTargetsRefused();
+    void connectionFileRefused_data();
+    void connectionFileRefused();
+    void fullDiskKeepsTheEarlierOutput_data();
+    void fullDiskKeepsTheEarlierOutput();
+    void lockedDatabaseIsInUse();
+    void phThatIsNotANumberFailsNamingTheRow();
 };
 
 void tst_R10phReport::pdfMatchesJsonDump() {
@@ -158,51 +187,370 @@ void tst_R10phReport::pdfMatchesJsonDump() {
     QCOMPARE(sortedWords(text.out), sortedWords(dumpText));
 }
 
+void tst_R10phReport::acceptedForms() {
+    Day2Chambers day;
+    const Run typed =
+        day.report({QStringLiteral("--line"), QStringLiteral("1"), QStringLiteral("--date"),
+                    QStringLiteral("14/12/2026"), QStringLiteral("--qualification"), QStringLiteral("UE"),
+                    QStringLiteral("--json"), day.output(QStringLiteral("a.json"))});
+    QVERIFY2(typed.exitCode == 0, qPrintable(typed.err));
+    // --option=value, the ISO date and a lower-case acronym give the same pages.
+    const Run other = day.report({QStringLiteral("--line=1"), QStringLiteral("--date=2026-12-14"),
+                                  QStringLiteral("--qualification=ue"),
+                                  QStringLiteral("--json=") + day.output(QStringLiteral("b.json"))});
+    QVERIFY2(other.exitCode == 0, qPrintable(other.err));
+    QFile a(day.output(QStringLiteral("a.json")));
+    QFile b(day.output(QStringLiteral("b.json")));
+    QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    const QByteArray pages = a.readAll();
+    QCOMPARE(QJsonDocument::fromJson(pages).object().value(QStringLiteral("pages")).toArray().size(), 3);
+    QCOMPARE(b.readAll(), pages);
+}
+
+void tst_R10phReport::summaryListsWhatTheFilterTakes() {
+    Day2Chambers day;
+    const Run run =
+        day.r10ph(QStringLiteral("summary"), {QStringLiteral("--date"), QStringLiteral("14/12/2026")});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    const QString listing =
+        QStringLiteral("Linhas disponíveis para o usuário (id, descrição, empresa):\n"
+                       "  1  Linha Bovinos  (empresa 1)\n"
+                       "Dia 14/12/2026:\n"
+                       "  Linha 1  Linha Bovinos\n"
+                       "    Câmaras (código para --chamber, número impresso, descrição, aberturas):\n"
+                       "      101  Câmara 1  Resfriamento  1\n"
+                       "      102  Câmara 2  Resfriamento  1\n"
+                       "    Lotes (--lot): 12\n"
+                       "    Qualificações (--qualification): UE\n");
+    QVERIFY2(run.out.endsWith(listing), qPrintable(run.out));
+    const Run iso = day.r10ph(QStringLiteral("summary"), {QStringLiteral("--date=2026-12-14")});
+    QCOMPARE(iso.out, run.out);
+
+    const Run empty =
+        day.r10ph(QStringLiteral("summary"), {QStringLiteral("--date"), QStringLiteral("15/12/2026")});
+    QVERIFY2(empty.out.endsWith(
+                 QStringLiteral("  Linha 1  Linha Bovinos\n    nenhuma abertura de câmara neste dia\n")),
+             qPrintable(empty.out));
+}
+
+void tst_R10phReport::absentFilterValuesAreNoted_data() {
+    QTest::addColumn<QStringList>("filter");
+    QTest::addColumn<QStringList>("notes");
+    QTest::newRow("the printed chamber number instead of its code")
+        << QStringList{QStringLiteral("--chamber"), QStringLiteral("1")}
+        << QStringList{QStringLiteral(
+               "Aviso: A câmara de código 1 não tem abertura neste dia (códigos do dia: 101, 102).")};
+    QTest::newRow("a lot of another day")
+        << QStringList{QStringLiteral("--lot"), QStringLiteral("13"), QStringLiteral("--lot"),
+                       QStringLiteral("12")}
+        << QStringList{QStringLiteral("Aviso: O lote 13 não ocorre neste dia (lotes do dia: 12).")};
+    QTest::newRow("an unknown qualification")
+        << QStringList{QStringLiteral("--qualification"), QStringLiteral("hilton")}
+        << QStringList{QStringLiteral(
+               "Aviso: A qualificação HILTON não ocorre neste dia (qualificações do dia: UE).")};
+    QTest::newRow("every value present, in any case")
+        << QStringList{QStringLiteral("--chamber"),       QStringLiteral("102"),
+                       QStringLiteral("--lot"),           QStringLiteral("12"),
+                       QStringLiteral("--qualification"), QStringLiteral("Ue")}
+        << QStringList{};
+}
+
+void tst_R10phReport::absentFilterValuesAreNoted() {
+    QFETCH(QStringList, filter);
+    QFETCH(QStringList, notes);
+    Day2Chambers day;
+    const QString json = day.output(QStringLiteral("r.json"));
+    const Run run =
+        day.report(QStringList{QStringLiteral("--line"), QStringLiteral("1"), QStringLiteral("--date"),
+                               QStringLiteral("14/12/2026"), QStringLiteral("--json"), json} +
+                   filter);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts), notes);
+    QVERIFY(QFile::exists(json));
+}
+
 void tst_R10phReport::refused_data() {
     QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("message");
+    const QStringList filter{QStringLiteral("--line"), QStringLiteral("1"), QStringLiteral("--date"),
+                             QStringLiteral("14/12/2026")};
     const QStringList pdf{QStringLiteral("--pdf"), QStringLiteral("OUT")};
     QTest::newRow("impossible date") << (QStringList{QStringLiteral("--line"), QStringLiteral("1"),
                                                      QStringLiteral("--date"), QStringLiteral("31/02/2026")} +
                                          pdf)
-                                     << QStringLiteral("Data do abate inválida");
+                                     << 2 << QStringLiteral("Data inválida para --date: \"31/02/2026\"");
+    QTest::newRow("date in neither form")
+        << (QStringList{QStringLiteral("--line"), QStringLiteral("1"), QStringLiteral("--date"),
+                        QStringLiteral("14-12-2026")} +
+            pdf)
+        << 2 << QStringLiteral("Data inválida para --date: \"14-12-2026\" (use DD/MM/AAAA ou AAAA-MM-DD).");
     QTest::newRow("line not visible")
         << (QStringList{QStringLiteral("--line"), QStringLiteral("99"), QStringLiteral("--date"),
                         QStringLiteral("14/12/2026")} +
             pdf)
-        << QStringLiteral("Linha de produção 99 não encontrada");
-    QTest::newRow("lot not a number")
-        << (QStringList{QStringLiteral("--line"), QStringLiteral("1"), QStringLiteral("--date"),
-                        QStringLiteral("14/12/2026"), QStringLiteral("--lot"), QStringLiteral("12a")} +
+        << 1 << QStringLiteral("Linha de produção 99 não encontrada");
+    QTest::newRow("line given twice")
+        << (QStringList{QStringLiteral("--line"), QStringLiteral("1"), QStringLiteral("--line=2"),
+                        QStringLiteral("--date"), QStringLiteral("14/12/2026")} +
             pdf)
+        << 2 << QStringLiteral("A opção --line foi informada mais de uma vez (1, 2); informe-a uma vez só.");
+    QTest::newRow("lot not a number")
+        << (filter + QStringList{QStringLiteral("--lot"), QStringLiteral("12a")} + pdf) << 2
         << QStringLiteral("Valor inválido para --lot");
     QTest::newRow("unknown situation")
-        << (QStringList{QStringLiteral("--line"), QStringLiteral("1"), QStringLiteral("--date"),
-                        QStringLiteral("14/12/2026"), QStringLiteral("--situation"), QStringLiteral("boa")} +
-            pdf)
+        << (filter + QStringList{QStringLiteral("--situation"), QStringLiteral("boa")} + pdf) << 2
         << QStringLiteral("Situação inválida");
     QTest::newRow("unreadable connection file")
-        << (QStringList{QStringLiteral("--connection"), QStringLiteral("/nonexistent/connection.txt"),
-                        QStringLiteral("--line"), QStringLiteral("1"), QStringLiteral("--date"),
-                        QStringLiteral("14/12/2026")} +
-            pdf)
-        << QStringLiteral("Não foi possível ler o arquivo de conexão");
-    QTest::newRow("no output") << QStringList{QStringLiteral("--line"), QStringLiteral("1"),
-                                              QStringLiteral("--date"), QStringLiteral("14/12/2026")}
-                               << QStringLiteral("Informe uma saída");
+        << (QStringList{QStringLiteral("--connection"), QStringLiteral("/nonexistent/connection.txt")} +
+            filter + pdf)
+        << 1 << QStringLiteral("Não foi possível ler o arquivo de conexão");
+    QTest::newRow("wrong password: the driver's text after a Portuguese sentence")
+        << (QStringList{QStringLiteral("--connection"), QStringLiteral("WRONG")} + filter + pdf) << 1
+        << QStringLiteral("Falha no banco de dados: ORA-01017");
+    QTest::newRow("no output") << filter << 2
+                               << QStringLiteral("Informe uma saída: --pdf, --png, --json, --print.");
+    QTest::newRow("two outputs")
+        << (filter + pdf + QStringList{QStringLiteral("--json"), QStringLiteral("x.json")}) << 2
+        << QStringLiteral("As opções --pdf e --json não podem ser usadas juntas; escolha uma.");
+    QTest::newRow("option of another output")
+        << (filter + pdf + QStringList{QStringLiteral("--dpi"), QStringLiteral("300")}) << 2
+        << QStringLiteral("A opção --dpi vale só com --png.");
+    QTest::newRow("resolution out of range")
+        << (filter + QStringList{QStringLiteral("--png"), QStringLiteral("OUT"), QStringLiteral("--dpi"),
+                                 QStringLiteral("100000")})
+        << 2
+        << QStringLiteral("Valor inválido para --dpi: \"100000\" (informe um número inteiro de 10 a 1200).");
+    QTest::newRow("printer after --print, as before")
+        << (filter + QStringList{QStringLiteral("--print"), QStringLiteral("NAOEXISTE")}) << 2
+        << QStringLiteral("Argumento inesperado: \"NAOEXISTE\".");
+    QTest::newRow("pages backwards")
+        << (filter + QStringList{QStringLiteral("--print"), QStringLiteral("--pages"), QStringLiteral("3-1")})
+        << 2
+        << QStringLiteral("Valor inválido para --pages: \"1\" (informe um número inteiro de 3 a 99999).");
+    QTest::newRow("no copies") << (filter +
+                                   QStringList{QStringLiteral("--print"), QStringLiteral("--copies=0")})
+                               << 2 << QStringLiteral("Valor inválido para --copies");
 }
 
 void tst_R10phReport::refused() {
     QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
     QFETCH(QString, message);
     Day2Chambers day;
     const QString out = day.output(QStringLiteral("r.pdf"));
     arguments.replaceInStrings(QRegularExpression(QStringLiteral("^OUT$")), out);
+    // A connection text whose password the database refuses.
+    const QString wrong = day.output(QStringLiteral("wrong.txt"));
+    QFile file(wrong);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("SERVER NAME=sqlite:%1\nUSER NAME=%2\nPASSWORD=errada\nDEFAULT COMPANY=1\n")
+                   .arg(QFileInfo(day.f.path()).absoluteFilePath(), Fixture::User)
+                   .toUtf8());
+    file.close();
+    arguments.replaceInStrings(QRegularExpression(QStringLiteral("^WRONG$")), wrong);
 
     const Run run = day.report(arguments);
 
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2(run.err.startsWith(QStringLiteral("Erro: ") + message), qPrintable(run.err));
+    QVERIFY(!QFile::exists(out));
+}
+
+namespace {
+const QStringList DayFilter{QStringLiteral("--line"), QStringLiteral("1"), QStringLiteral("--date"),
+                            QStringLiteral("14/12/2026")};
+} // namespace
+
+void tst_R10phReport::outputTargetsRefused_data() {
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("target"); // DB, CONNECTION, or a name made in the test folder
+    QTest::addColumn<QString>("message");
+    QTest::newRow("the database in use") << "--pdf"
+                                         << "DB"
+                                         << "é o banco de dados ou o arquivo de conexão em uso";
+    QTest::newRow("a link to the database") << "--json"
+                                            << "link-to-db"
+                                            << "é o banco de dados ou o arquivo de conexão em uso";
+    QTest::newRow("the connection file") << "--json"
+                                         << "CONNECTION"
+                                         << "é o banco de dados ou o arquivo de conexão em uso";
+    QTest::newRow("a device node") << "--pdf"
+                                   << "null-device"
+                                   << "é um dispositivo";
+    QTest::newRow("a FIFO") << "--pdf"
+                            << "fifo"
+                            << "é um FIFO";
+    QTest::newRow("a folder") << "--json"
+                              << "folder"
+                              << "é uma pasta";
+    QTest::newRow("pages into a file") << "--png"
+                                       << "link-to-db"
+                                       << "não é uma pasta";
+}
+
+void tst_R10phReport::outputTargetsRefused() {
+    QFETCH(QString, option);
+    QFETCH(QString, target);
+    QFETCH(QString, message);
+    Day2Chambers day;
+    const QString database = QFileInfo(day.f.path()).absoluteFilePath();
+    QString path = day.output(target);
+    if (target == QLatin1String("DB"))
+        path = database;
+    else if (target == QLatin1String("CONNECTION"))
+        path = day.connectionFile;
+    else if (target == QLatin1String("link-to-db"))
+        QVERIFY(QFile::link(database, path));
+    else if (target == QLatin1String("fifo"))
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (target == QLatin1String("folder"))
+        QVERIFY(QDir().mkpath(path));
+    else if (::mknod(QFile::encodeName(path).constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+        QSKIP("making a device node of the test's own needs root (CI runs as root)");
+    const QString before = stateOf(path);
+    const QString databaseBefore = stateOf(database);
+
+    const Run run = day.report(DayFilter + QStringList{option, path});
+
     QCOMPARE(run.exitCode, 1);
-    QVERIFY2(run.err.contains(QStringLiteral("Erro: ") + message), qPrintable(run.err));
+    QVERIFY2(run.err.contains(QStringLiteral("Erro: ")) && run.err.contains(message), qPrintable(run.err));
+    QCOMPARE(stateOf(path), before);
+    QCOMPARE(stateOf(database), databaseBefore);
+}
+
+void tst_R10phReport::connectionFileRefused_data() {
+    QTest::addColumn<QString>("connection"); // a path, or a name made in the test folder
+    QTest::addColumn<QString>("message");
+    QTest::newRow("endless device") << "/dev/zero"
+                                    << "não é um arquivo comum";
+    QTest::newRow("FIFO without a writer") << "fifo"
+                                           << "não é um arquivo comum";
+    QTest::newRow("folder") << "folder"
+                            << "não é um arquivo comum";
+    QTest::newRow("larger than 64 KB") << "large.txt"
+                                       << "o arquivo tem mais de 64 KB";
+}
+
+void tst_R10phReport::connectionFileRefused() {
+    QFETCH(QString, connection);
+    QFETCH(QString, message);
+    Day2Chambers day;
+    QString path = connection;
+    if (!connection.startsWith(QLatin1Char('/'))) {
+        path = day.output(connection);
+        if (connection == QLatin1String("fifo")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (connection == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(path));
+        } else {
+            // A valid connection text padded past the limit with comment-like lines.
+            QFile source(day.connectionFile);
+            QVERIFY(source.open(QIODevice::ReadOnly));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(source.readAll() + QByteArray(64 * 1024, '\n'));
+        }
+    }
+    const QString out = day.output(QStringLiteral("r.pdf"));
+
+    const Run run = day.report(
+        DayFilter + QStringList{QStringLiteral("--connection"), path, QStringLiteral("--pdf"), out});
+
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(
+        run.err.contains(
+            QStringLiteral("Erro: Não foi possível ler o arquivo de conexão \"%1\": %2").arg(path, message)),
+        qPrintable(run.err));
+    QVERIFY(!QFile::exists(out));
+}
+
+void tst_R10phReport::fullDiskKeepsTheEarlierOutput_data() {
+    QTest::addColumn<QString>("format");
+    QTest::newRow("json") << QStringLiteral("json");
+    QTest::newRow("png set failing at page 2") << QStringLiteral("png");
+}
+
+void tst_R10phReport::fullDiskKeepsTheEarlierOutput() {
+    QFETCH(QString, format);
+    r10::test::SmallDisk disk(2 * 1024 * 1024);
+    if (!disk.isMounted())
+        QSKIP(qPrintable(disk.skipReason()));
+    Day2Chambers day;
+    const QString target = disk.filePath(QStringLiteral("saida"));
+    const QStringList output =
+        format == QLatin1String("png")
+            ? QStringList{QStringLiteral("--png"), target, QStringLiteral("--dpi"), QStringLiteral("10")}
+            : QStringList{QStringLiteral("--json"), target};
+    const Run earlier = day.report(DayFilter + output);
+    QVERIFY2(earlier.exitCode == 0, qPrintable(earlier.err));
+    const auto contents = [&target] {
+        QStringList states;
+        const QFileInfo info(target);
+        if (!info.isDir())
+            return QStringList{stateOf(target)};
+        for (const QString& name :
+             QDir(target).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+            states << name + QLatin1Char(' ') + stateOf(QDir(target).filePath(name));
+        return states;
+    };
+    const QStringList before = contents();
+    // JSON: one block, far less than the dump. PNG: room for the new page 1, not for page 2.
+    disk.fill(format == QLatin1String("png")
+                  ? QFileInfo(QDir(target).filePath(QStringLiteral("pagina-001.png"))).size()
+                  : 4096);
+
+    const Run run = day.report(DayFilter + output);
+
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(QStringLiteral("não há espaço livre no disco")), qPrintable(run.err));
+    QCOMPARE(contents(), before);
+    QCOMPARE(before.size(), format == QLatin1String("png") ? 3 : 1);
+}
+
+// Another process holds the database: the report says so (after a short wait) and leaves it whole.
+void tst_R10phReport::lockedDatabaseIsInUse() {
+    Day2Chambers day;
+    const QString database = QFileInfo(day.f.path()).absoluteFilePath();
+    const QString out = day.output(QStringLiteral("r.pdf"));
+    {
+        auto locker = r10::hostdb::HostDatabase::open(database);
+        r10::hostdb::executeScript(locker.handle(), QStringLiteral("BEGIN EXCLUSIVE"));
+        const Run run = day.report(DayFilter + QStringList{QStringLiteral("--pdf"), out});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(
+                     QStringLiteral("O banco de dados \"%1\" está em uso por outro processo").arg(database)),
+                 qPrintable(run.err));
+        QVERIFY2(!run.err.contains(QStringLiteral("não é um banco de dados")), qPrintable(run.err));
+        QVERIFY(!QFile::exists(out));
+    }
+    const Run run = day.report(DayFilter + QStringList{QStringLiteral("--pdf"), out});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+}
+
+// A file made before the tables were typed may hold a pH as text: the report refuses to print it
+// as a figure and names the half carcass.
+void tst_R10phReport::phThatIsNotANumberFailsNamingTheRow() {
+    Day2Chambers day;
+    {
+        auto admin = r10::hostdb::HostDatabase::open(QFileInfo(day.f.path()).absoluteFilePath());
+        r10::hostdb::executeScript(
+            admin.handle(),
+            QStringLiteral("ALTER TABLE HISTORICO_ABERTURA_CAMARA_ITEM RENAME TO TYPED_ITEM;"
+                           "CREATE TABLE HISTORICO_ABERTURA_CAMARA_ITEM AS SELECT * FROM TYPED_ITEM;"
+                           "DROP TABLE TYPED_ITEM;"
+                           "UPDATE HISTORICO_ABERTURA_CAMARA_ITEM SET VALOR_PH = '5,8' "
+                           "WHERE ID_REGISTRO_ABATE = 2 AND BANDA = 1;"));
+    }
+    const QString out = day.output(QStringLiteral("r.pdf"));
+
+    const Run run = day.report(DayFilter + QStringList{QStringLiteral("--pdf"), out});
+
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(QStringLiteral("O valor \"5,8\" do campo VALOR_PH não é um número")),
+             qPrintable(run.err));
+    QVERIFY2(run.err.contains(QStringLiteral("SEQUENCIAL=2")) && run.err.contains(QStringLiteral("BANDA=A")),
+             qPrintable(run.err));
     QVERIFY(!QFile::exists(out));
 }
 

@@ -110,8 +110,7 @@ QByteArray JsonExporter::toJson(const Document& document) {
 
 void JsonExporter::write(const Document& document, const QString& filePath) {
     OutputFile file(filePath);
-    // A failed write makes commit() fail, which reports it.
-    file.device().write(toJson(document));
+    file.write(toJson(document));
     file.commit();
 }
 

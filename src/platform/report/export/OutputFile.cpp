@@ -1,20 +1,62 @@
 #include "platform/report/export/OutputFile.h"
 
 #include "platform/core/Error.h"
+#include "platform/core/OutputTarget.h"
+#include "platform/core/SystemError.h"
+
+#include <cerrno>
 
 namespace r10::report {
 
+qint64 OutputFile::CheckedSaveFile::writeData(const char* data, qint64 length) {
+    qint64 written = 0;
+    while (written < length) {
+        errno = 0;
+        const qint64 step = QSaveFile::writeData(data + written, length - written);
+        if (step <= 0) {
+            if (m_failure == 0)
+                m_failure = errno != 0 ? errno : EIO;
+            return written > 0 ? written : -1;
+        }
+        written += step;
+    }
+    return written;
+}
+
 OutputFile::OutputFile(const QString& path)
-    : m_file(path) {
+    : m_path(path)
+    , m_file(OutputTarget::resolve(path)) {
     if (!m_file.open(QIODevice::WriteOnly))
-        throw Error(
-            QStringLiteral("Não foi possível criar o arquivo '%1': %2").arg(path, m_file.errorString()));
+        throw Error(QStringLiteral("Não foi possível criar o arquivo \"%1\": %2.")
+                        .arg(path, systemErrorText(errno, m_file.errorString())));
+}
+
+void OutputFile::write(const QByteArray& data) {
+    if (m_file.write(data) != data.size())
+        fail(m_file.failure());
+}
+
+void OutputFile::checkWrites() {
+    if (m_file.failure() != 0)
+        fail(m_file.failure());
 }
 
 void OutputFile::commit() {
+    checkWrites();
+    errno = 0;
+    if (!m_file.flush())
+        fail(m_file.failure() != 0 ? m_file.failure() : errno);
+    errno = 0;
     if (!m_file.commit())
-        throw Error(QStringLiteral("Não foi possível gravar o arquivo '%1': %2")
-                        .arg(m_file.fileName(), m_file.errorString()));
+        fail(errno);
+}
+
+void OutputFile::fail(int code) {
+    const QString reason = systemErrorText(code, m_file.errorString());
+    m_file.cancelWriting();
+    throw Error(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2. Nenhum arquivo existente foi "
+                               "alterado; libere espaço ou escolha outro destino.")
+                    .arg(m_path, reason));
 }
 
 } // namespace r10::report

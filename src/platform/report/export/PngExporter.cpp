@@ -1,14 +1,47 @@
 #include "platform/report/export/PngExporter.h"
 
 #include "platform/core/Error.h"
+#include "platform/core/SystemError.h"
 #include "platform/report/export/OutputFile.h"
 #include "platform/report/render/PageRenderer.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPainter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 
 namespace r10::report {
+
+namespace {
+
+// Renames every name from one folder to the other; on failure puts back what it moved and
+// returns the errno of the failed rename (0 when all moved).
+int moveAll(const QStringList& names, const QDir& from, const QDir& to) {
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QByteArray source = QFile::encodeName(from.filePath(names.at(i)));
+        if (std::rename(source.constData(), QFile::encodeName(to.filePath(names.at(i))).constData()) != 0) {
+            const int code = errno;
+            for (qsizetype back = 0; back < i; ++back)
+                std::rename(QFile::encodeName(to.filePath(names.at(back))).constData(),
+                            QFile::encodeName(from.filePath(names.at(back))).constData());
+            return code;
+        }
+    }
+    return 0;
+}
+
+[[noreturn]] void failSet(const QString& folder, int code) {
+    throw Error(QStringLiteral("Não foi possível gravar as páginas em \"%1\": %2. As páginas anteriores "
+                               "foram mantidas.")
+                    .arg(folder, systemErrorText(code)));
+}
+
+} // namespace
 
 QImage PngExporter::toImage(const Page& page, qreal dpi) {
     const QSize size(static_cast<int>(std::lround(page.sizeMm.width() / 25.4 * dpi)),
@@ -29,9 +62,51 @@ QImage PngExporter::toImage(const Page& page, qreal dpi) {
 void PngExporter::write(const Page& page, const QString& filePath, qreal dpi) {
     const QImage image = toImage(page, dpi);
     OutputFile file(filePath);
-    if (!image.save(&file.device(), "PNG"))
-        throw Error(QStringLiteral("Não foi possível gravar a imagem '%1'").arg(filePath));
+    if (!image.save(&file.device(), "PNG")) {
+        file.checkWrites();
+        throw Error(QStringLiteral("Não foi possível gravar a imagem \"%1\".").arg(filePath));
+    }
     file.commit();
+}
+
+QString PngExporter::pageFileName(int number) {
+    return QStringLiteral("pagina-%1.png").arg(number, 3, 10, QLatin1Char('0'));
+}
+
+void PngExporter::writePages(const Document& document, const QString& folder, qreal dpi) {
+    const QFileInfo info(folder);
+    if (info.exists() && !info.isDir())
+        throw UserError(
+            QStringLiteral("O destino \"%1\" já existe e não é uma pasta; informe uma pasta para as "
+                           "páginas.")
+                .arg(folder));
+    errno = 0;
+    if (!QDir().mkpath(folder))
+        throw Error(
+            QStringLiteral("Não foi possível criar a pasta \"%1\": %2.").arg(folder, systemErrorText(errno)));
+    const QDir target(folder);
+
+    QTemporaryDir staging(target.filePath(QStringLiteral(".r10-paginas-XXXXXX")));
+    if (!staging.isValid())
+        failSet(folder, errno);
+    QStringList pages;
+    for (const Page& page : document.pages) {
+        pages << pageFileName(page.number);
+        write(page, QDir(staging.path()).filePath(pages.last()), dpi);
+    }
+
+    static const QRegularExpression pageName(QStringLiteral("^pagina-\\d{3,}\\.png$"));
+    const QStringList earlier = target.entryList(QDir::Files | QDir::Hidden | QDir::System).filter(pageName);
+    // The earlier set waits aside until the new one is in place; it goes with this folder.
+    QTemporaryDir aside(target.filePath(QStringLiteral(".r10-paginas-anteriores-XXXXXX")));
+    if (!aside.isValid())
+        failSet(folder, errno);
+    if (const int code = moveAll(earlier, target, QDir(aside.path())))
+        failSet(folder, code);
+    if (const int code = moveAll(pages, QDir(staging.path()), target)) {
+        moveAll(earlier, QDir(aside.path()), target);
+        failSet(folder, code);
+    }
 }
 
 } // namespace r10::report

@@ -7,6 +7,9 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPrinter>
+#include <QPrinterInfo>
+
+#include <algorithm>
 
 namespace r10::report {
 
@@ -21,10 +24,39 @@ QPageLayout layoutFor(const Page& page) {
 
 } // namespace
 
-void PrinterExporter::print(const Document& document, QPrinter& printer) {
+QString PrinterExporter::choosePrinter(const QString& requested) {
+    const QStringList printers = QPrinterInfo::availablePrinterNames();
+    if (printers.isEmpty())
+        throw UserError(QStringLiteral(
+            "Nenhuma impressora configurada neste computador. Cadastre uma impressora no sistema de "
+            "impressão (CUPS: lpadmin ou http://localhost:631) ou grave o relatório em PDF."));
+    const QString list = printers.join(QStringLiteral(", "));
+    if (requested.isEmpty()) {
+        const QString fallback = QPrinterInfo::defaultPrinterName();
+        if (fallback.isEmpty())
+            throw UserError(QStringLiteral("Não há impressora padrão; escolha uma destas: %1.").arg(list));
+        return fallback;
+    }
+    if (!printers.contains(requested))
+        throw UserError(QStringLiteral("Impressora não encontrada: \"%1\". Impressoras disponíveis: %2.")
+                            .arg(requested, list));
+    return requested;
+}
+
+int PrinterExporter::print(const Document& document, QPrinter& printer) {
+    const int first = std::max(1, printer.fromPage());
+    const int last =
+        printer.toPage() > 0 ? std::min(printer.toPage(), document.pageCount()) : document.pageCount();
+    if (first > document.pageCount())
+        throw UserError(QStringLiteral("O relatório tem %1 página(s); não há a página %2 para imprimir.")
+                            .arg(document.pageCount())
+                            .arg(first));
     printer.setDocName(document.title);
     printer.setFullPage(true);
-    paint(document, printer, printer.fromPage(), printer.toPage());
+    paint(document, printer, first, last);
+    if (printer.printerState() == QPrinter::Error)
+        throw Error(QStringLiteral("A impressora \"%1\" recusou o relatório.").arg(printer.printerName()));
+    return last - first + 1;
 }
 
 void PrinterExporter::paint(const Document& document, QPagedPaintDevice& device, int fromPage, int toPage) {

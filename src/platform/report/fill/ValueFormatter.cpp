@@ -147,12 +147,13 @@ QString ValueFormatter::formatNumber(double value, const QString& displayFormat)
         return count;
     };
     const QString& section = negative && sections.size() > 1 ? sections.at(1) : sections.at(0);
-    // The zero section and the sign apply to the value as printed, not as stored.
+    // The zero section and the sign apply to the value as printed, not as stored: a value that
+    // rounds to zero prints as zero, never "-0,00".
     const bool printsZero = roundDecimal(toDecimal(std::fabs(value)), decimalsOf(section)).digits.isEmpty();
-    if (printsZero && sections.size() > 2)
-        return numberSection(0.0, sections.at(2));
+    if (printsZero)
+        return numberSection(0.0, sections.size() > 2 ? sections.at(2) : sections.at(0));
     const QString text = numberSection(std::fabs(value), section);
-    if (negative && sections.size() == 1 && !printsZero)
+    if (negative && sections.size() == 1)
         return QLatin1Char('-') + text;
     return text;
 }
