@@ -135,7 +135,7 @@ int main(int argc, char** argv) {
         }
         exports.libExit();
     } catch (const std::exception& error) {
-        // The module lets its failures through to the host, which reports them.
+        // A missing export; the exports themselves show their failures and return.
         fail(QString::fromUtf8(error.what()));
         status = 1;
     }

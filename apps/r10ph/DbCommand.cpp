@@ -48,17 +48,22 @@ void declareInit(CommandLine& line) {
         .flag(QStringLiteral("force"), QStringLiteral("substitui o arquivo se ele já existir"));
 }
 
+QString rolePasswordForNewDatabase();
+
 int init(const CommandLine& args) {
     const QString path = args.argument(0);
     refuseExisting(path, args.isSet(QStringLiteral("force")));
-    hostdb::HostDatabase::build(path);
+    const QString rolePassword = rolePasswordForNewDatabase();
+    hostdb::HostDatabase::build(path, [&](hostdb::HostDatabase& database) {
+        database.setRolePassword(hostdb::HostDatabase::DefaultRole, rolePassword);
+    });
     out() << QStringLiteral("Banco de dados criado: %1").arg(path) << Qt::endl;
     return 0;
 }
 
 // The role password from the setting; a new random one, saved to the owner-only setting file, when
 // none is configured yet. The password itself is never printed.
-QString demoRolePassword() {
+QString rolePasswordForNewDatabase() {
     if (const auto configured = RolePassword::find())
         return *configured;
     QByteArray bytes(18, Qt::Uninitialized);
@@ -116,7 +121,7 @@ int demo(const CommandLine& args) {
                 .arg(options.start.toString(QStringLiteral("dd/MM/yyyy")),
                      lastDate().toString(QStringLiteral("dd/MM/yyyy"))));
     refuseExisting(path, args.isSet(QStringLiteral("force")));
-    const QString rolePassword = demoRolePassword();
+    const QString rolePassword = rolePasswordForNewDatabase();
     hostdb::HostDatabase::build(path, [&](hostdb::HostDatabase& database) {
         hostdb::DemoDataGenerator(options).fill(database);
         database.setRolePassword(hostdb::HostDatabase::DefaultRole, rolePassword);
@@ -142,10 +147,12 @@ QList<qint64> parseCompanies(const QString& text) {
 }
 
 // The password never comes from the command line, where other users of the machine could see it.
+// Its bytes are read in the system's encoding, as the module reads the connection text, so that
+// both hash the same characters.
 QString readUserPassword() {
     const QByteArray fromEnvironment = qgetenv("R10_USER_PASSWORD");
     if (!fromEnvironment.isEmpty())
-        return QString::fromUtf8(fromEnvironment);
+        return QString::fromLocal8Bit(fromEnvironment);
 
     const bool terminal = isatty(STDIN_FILENO) == 1;
     termios saved{};
@@ -165,7 +172,7 @@ QString readUserPassword() {
     }
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
-    return QString::fromStdString(line);
+    return QString::fromLocal8Bit(line.data(), static_cast<qsizetype>(line.size()));
 }
 
 void declareUserAdd(CommandLine& line) {

@@ -8,8 +8,13 @@ ConnectionText ConnectionText::parse(const char* text) {
     ConnectionText result;
     if (!text)
         return result;
+    QByteArrayView bytes(text);
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes = bytes.sliced(3);
+    const QString decoded = QString::fromLocal8Bit(bytes);
+    result.m_blank = decoded.trimmed().isEmpty();
     static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
-    const QStringList lines = QString::fromLatin1(text).split(lineEnd);
+    const QStringList lines = decoded.split(lineEnd);
     for (const QString& line : lines) {
         const int equals = line.indexOf(QLatin1Char('='));
         if (equals >= 0)

@@ -10,14 +10,18 @@ namespace r10::frame {
 // The connection parameter text the host hands to DBSyncXE: key=value lines such as
 // "SERVER NAME=...", "USER NAME=...", "PASSWORD=...", "DEFAULT COMPANY=...".
 //
-// The text is 8-bit in the system's ANSI code page; it is read as Latin-1, which agrees with
-// Windows-1252 everywhere but in 0x80-0x9F. Lines end at CR LF, CR or LF. The key is everything
-// before the first "=", the value everything after it; neither is trimmed. Lines without "=" are
-// ignored.
+// The text is 8-bit in the system's own encoding (QString::fromLocal8Bit: the ANSI code page on
+// Windows, UTF-8 on Linux), so that a password or a path with accents reaches the database as the
+// user typed it; a leading UTF-8 byte order mark is skipped. Lines end at CR LF, CR or LF. The key
+// is everything before the first "=", the value everything after it; neither is trimmed. Lines
+// without "=" are ignored.
 class ConnectionText {
 public:
     // A null text reads as an empty one.
     static ConnectionText parse(const char* text);
+
+    // Whether the text held nothing but blanks.
+    bool isEmpty() const { return m_blank; }
 
     // The value of the first line whose key matches without regard to letter case; empty when no
     // line has the key.
@@ -25,6 +29,7 @@ public:
 
 private:
     std::vector<std::pair<QString, QString>> m_lines;
+    bool m_blank = true;
 };
 
 } // namespace r10::frame

@@ -10,22 +10,41 @@
 #include "lookup/TF_PesquisaGlobal7Report.h"
 #include "platform/core/Error.h"
 #include "platform/core/QtTranslations.h"
+#include "platform/ui/Handler.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/OwnerWindow.h"
 #include "reports/ph_register/TF_RMapaRegistroPHV6.h"
 
 #include <QApplication>
+#include <QScopeGuard>
+
+#include <clocale>
+#include <cstdio>
+#include <string>
+#include <utility>
 
 namespace r10::frame {
 
 namespace {
 
 ModuleState* s_instance = nullptr;
+ModuleState* s_running = nullptr;
 
-// QApplication keeps references to its arguments for its whole life.
+// The application object keeps references to its arguments for its whole life.
 int s_argc = 1;
 char s_programName[] = "r10";
 char* s_argv[] = {s_programName, nullptr};
+
+// Whether a QApplication would find a screen: without one, Qt's platform plugin ends the whole
+// process instead of failing.
+bool screenReachable() {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+#else
+    return true;
+#endif
+}
 
 } // namespace
 
@@ -33,40 +52,98 @@ ModuleState::ModuleState() {
     if (s_instance)
         throw Error(QStringLiteral("O módulo R10 já está carregado neste processo."));
     s_instance = this;
+    // A start-up that fails half-way leaves nothing registered behind.
+    auto undo = qScopeGuard([this] { end(); });
     integration::buildFieldMaps();
     startUp();
+    undo.dismiss();
+}
+
+ModuleState& ModuleState::running() {
+    if (!s_running)
+        s_running = new ModuleState;
+    return *s_running;
+}
+
+void ModuleState::stop() {
+    delete std::exchange(s_running, nullptr);
 }
 
 void ModuleState::startUp() {
-    if (!QCoreApplication::instance())
-        m_ownApplication = std::make_unique<QApplication>(s_argc, s_argv);
+    makeApplication();
+    m_aboutToQuit = QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
+                                     &ModuleState::releaseBeforeQuit);
+    qAddPostRoutine(&ModuleState::releaseBeforeQuit);
     m_qtTranslations = std::make_unique<QtTranslations>();
     m_globalLibrary = std::make_unique<data::TGlobal_Library>();
     data::Global_Library = m_globalLibrary.get();
     if (hasWidgets()) {
-        m_F_PesquisaGlobal7 = std::make_unique<lookup::TF_PesquisaGlobal7>(&m_globalLibrary->DBXConnection());
-        m_F_PesquisaGlobal7Report =
-            std::make_unique<lookup::TF_PesquisaGlobal7Report>(&m_globalLibrary->DBXConnection());
+        m_ownerWindow = std::make_unique<ui::OwnerWindow>();
+        m_F_PesquisaGlobal7 = std::make_unique<lookup::TF_PesquisaGlobal7>(&m_globalLibrary->DBXConnection(),
+                                                                           m_ownerWindow.get());
+        m_F_PesquisaGlobal7Report = std::make_unique<lookup::TF_PesquisaGlobal7Report>(
+            &m_globalLibrary->DBXConnection(), m_ownerWindow.get());
     }
     data::FormatSettings::setShortDateFormat(QStringLiteral("dd/mm/yyyy"));
 }
 
+void ModuleState::makeApplication() {
+    if (QCoreApplication::instance())
+        return;
+    // QCoreApplication switches the C library's locale to the environment's on Unix; a host that
+    // is not a Qt program would then print and read numbers with a decimal comma.
+    const std::string hostLocale = std::setlocale(LC_ALL, nullptr);
+    const auto restoreLocale = qScopeGuard([&] { std::setlocale(LC_ALL, hostLocale.c_str()); });
+    if (screenReachable())
+        m_ownApplication = std::make_unique<QApplication>(s_argc, s_argv);
+    else
+        m_ownApplication = std::make_unique<QCoreApplication>(s_argc, s_argv);
+}
+
 ModuleState::~ModuleState() {
-    LibExit();
-    m_ownerWindow.reset();
+    end();
+}
+
+void ModuleState::end() {
+    qRemovePostRoutine(&ModuleState::releaseBeforeQuit);
+    QObject::disconnect(m_aboutToQuit);
+    release();
     integration::releaseFieldMaps();
     m_qtTranslations.reset();
     m_ownApplication.reset();
     s_instance = nullptr;
 }
 
+void ModuleState::releaseBeforeQuit() {
+    if (s_instance)
+        s_instance->release();
+}
+
+void ModuleState::release() {
+    LibExit();
+    m_ownerWindow.reset();
+}
+
 bool ModuleState::hasWidgets() {
     return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
 }
 
-void ModuleState::ensureOwnerWindow() {
-    if (!m_ownerWindow && hasWidgets())
-        m_ownerWindow = std::make_unique<ui::OwnerWindow>();
+void ModuleState::reportFailure(const std::exception_ptr& error) noexcept {
+    try {
+        const QString message = ui::exceptionMessage(error);
+        if (message.isEmpty())
+            return;
+        if (hasWidgets() && !QCoreApplication::closingDown()) {
+            ui::MessageService::error(s_instance ? s_instance->ownerWindow() : nullptr, message);
+            return;
+        }
+        QString line = message;
+        line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        std::fprintf(stderr, "R10: %s\n", line.toLocal8Bit().constData());
+        std::fflush(stderr);
+    } catch (...) {
+        std::fputs("R10: erro inesperado ao mostrar uma falha.\n", stderr);
+    }
 }
 
 data::TGlobal_Library& ModuleState::globalLibrary() const {
@@ -76,15 +153,16 @@ data::TGlobal_Library& ModuleState::globalLibrary() const {
 }
 
 void ModuleState::DBSyncXE(const char* connectionText) {
-    ensureOwnerWindow();
-    const ConnectionText text = ConnectionText::parse(connectionText);
     db::Connection& connection = globalLibrary().DBXConnection();
+    const ConnectionText text = ConnectionText::parse(connectionText);
+    if (text.isEmpty())
+        throw UserError(QStringLiteral("Texto de conexão vazio."));
     // Changing a parameter closes the connection only when the value changes; the host expects
     // every call to reconnect.
     connection.close();
-    connection.setParam(db::ConnectionParams::Database, text.value(QStringLiteral("SERVER NAME")));
-    connection.setParam(db::ConnectionParams::UserName, text.value(QStringLiteral("USER NAME")));
-    connection.setParam(db::ConnectionParams::Password, text.value(QStringLiteral("PASSWORD")));
+    connection.setParam(db::ConnectionParams::Database(), text.value(QStringLiteral("SERVER NAME")));
+    connection.setParam(db::ConnectionParams::UserName(), text.value(QStringLiteral("USER NAME")));
+    connection.setParam(db::ConnectionParams::Password(), text.value(QStringLiteral("PASSWORD")));
     const QString company = text.value(data::TGlobal_Library::defaultCompanyParam());
     if (company.isEmpty())
         connection.removeParam(data::TGlobal_Library::defaultCompanyParam());
@@ -98,16 +176,17 @@ void ModuleState::SetEmpresa(double codigo_empresa) {
 }
 
 void ModuleState::Ex_F_RMapaRegistroPHV6(bool modal) {
-    ensureOwnerWindow();
+    db::Connection& connection = globalLibrary().DBXConnection();
     if (!m_F_PesquisaGlobal7Report)
-        throw Error(QStringLiteral("O módulo R10 não tem janelas neste processo."));
-    auto* window = new ph::TF_RMapaRegistroPHV6(globalLibrary().DBXConnection(), *m_F_PesquisaGlobal7Report,
-                                                m_ownerWindow.get());
+        throw UserError(
+            QStringLiteral("Não há tela disponível neste processo: a janela do relatório não pode ser "
+                           "aberta. Rode o programa numa sessão gráfica (DISPLAY ou WAYLAND_DISPLAY)."));
+    auto* window = new ph::TF_RMapaRegistroPHV6(connection, *m_F_PesquisaGlobal7Report, m_ownerWindow.get());
     m_F_RMapaRegistroPHV6 = window;
     // A modal window goes when the call ends, however it ends.
     const std::unique_ptr<ph::TF_RMapaRegistroPHV6> modalWindow(modal ? window : nullptr);
 
-    const QDateTime server = data::GetServerDateTime(globalLibrary().DBXConnection());
+    const QDateTime server = data::GetServerDateTime(connection);
     const QDateTime local = m_localClock();
     if (!modal) {
         window->show();

@@ -1,13 +1,15 @@
 #pragma once
 
 #include <QDateTime>
+#include <QMetaObject>
 #include <QPointer>
 #include <QWidget>
 
+#include <exception>
 #include <functional>
 #include <memory>
 
-class QApplication;
+class QCoreApplication;
 
 namespace r10 {
 class QtTranslations;
@@ -28,25 +30,26 @@ class TF_RMapaRegistroPHV6;
 
 namespace r10::frame {
 
-// The module inside its host process, from load to unload, and the work behind the exports.
+// The module inside its host process, from its start-up to its end, and the work behind the
+// exports.
 //
-// Making it is the library's load:
-//   1. module-level initialisations: the traceability field maps are built;
-//   2. the main start-up step, in order: the application object (the module makes its own
-//      QApplication when the host has none), Global_Library, the lookup dialogs
-//      F_PesquisaGlobal7 and F_PesquisaGlobal7Report (not under a host whose application object
-//      has no widgets), the short date format "dd/mm/yyyy".
-// Nothing touches the database. Destroying it is the unload: what LibExit did not destroy goes,
-// then the module's windows, the field maps and the module's own application object.
+// Loading the library does nothing: the exports start the module at the first call that needs
+// it (running()). Making a ModuleState is that start-up, in order: the traceability field maps;
+// the application object when the process has none (a QApplication when a screen is reachable,
+// else a QCoreApplication; never a second one, and the host's C locale is left as it was);
+// Global_Library; the hidden owner window and the lookup dialogs F_PesquisaGlobal7 and
+// F_PesquisaGlobal7Report, owned by it (only under an application object with widgets); the
+// short date format "dd/mm/yyyy". Nothing touches the database.
 //
-// One instance per process; a second throws r10::Error. In the shared library it is a static
-// object, so the load runs while the dynamic loader initialises the library, before the
-// namespace-scope objects of the static layer libraries exist and before their Qt resources
-// (the .sql texts) are registered, and the unload after those objects are gone: code reached from
-// the start-up step or the unload must not rely on either (function-local statics are fine).
+// The module lets go of its windows, dialogs and connection before the application object goes,
+// whatever the host does: on LibExit, on QCoreApplication::aboutToQuit, and in a post routine of
+// the application object (for a host that never runs or leaves its event loop). Destroying the
+// ModuleState ends the module: what was not yet released goes, then the field maps and the
+// module's own application object.
 //
-// All calls come on the host's user-interface thread. Nothing is caught: failures leave as
-// exceptions of the module's own types (r10::Error and its kinds) for the host to handle.
+// One instance per process; a second throws r10::Error. All calls come on the host's
+// user-interface thread. The member functions let failures leave as the module's own exceptions
+// (r10::Error and its kinds); the exports run them through runExport, which stops them there.
 class ModuleState {
 public:
     ModuleState();
@@ -54,9 +57,28 @@ public:
     ModuleState(const ModuleState&) = delete;
     ModuleState& operator=(const ModuleState&) = delete;
 
+    // The module the exports drive: started by the first call, kept until stop().
+    static ModuleState& running();
+    // Ends the module running() started, if any.
+    static void stop();
+
+    // Runs the work of one export: any exception ends here and is shown by reportFailure, so
+    // that the call returns normally to a host that cannot catch C++ exceptions.
+    template <typename Call> static void runExport(Call&& call) noexcept {
+        try {
+            call();
+        } catch (...) {
+            reportFailure(std::current_exception());
+        }
+    }
+    // Shows a failure in the module's error box over the owner window when the process has a
+    // QApplication, else writes it to standard error as one line "R10: message". Never throws.
+    static void reportFailure(const std::exception_ptr& error) noexcept;
+
     // Takes the host's connection text (see ConnectionText; null reads as empty), sets the
     // server, user, password and "DEFAULT COMPANY" of DBXConnection and opens it, which prepares
-    // the session. An open connection is closed first, so a second call reconnects.
+    // the session. An open connection is closed first, so a second call reconnects. An empty
+    // text fails with "Texto de conexão vazio." and leaves the connection as it was.
     void DBSyncXE(const char* connectionText);
     // Makes the company the session's current one.
     void SetEmpresa(double codigo_empresa);
@@ -65,17 +87,18 @@ public:
     // servidor é muito diferente do computador local." and shows nothing; otherwise shows the
     // window modally; either way the window is destroyed before the call returns. Modeless:
     // shows the window and returns; closing it only hides it, and it lives until LibExit.
+    // Without a screen (no QApplication) it fails with a message saying so.
     void Ex_F_RMapaRegistroPHV6(bool modal);
-    // Destroys the report windows still alive, the lookup dialogs and Global_Library, in that order, each
-    // module-wide reference cleared before its object goes. The host's last call before unloading.
+    // Destroys the report windows still alive, the lookup dialogs and Global_Library, in that
+    // order, each module-wide reference cleared before its object goes.
     void LibExit();
 
-    // The hidden window the module's windows are owned by: made by the first DBSyncXE, never
-    // shown. Null before that, and when the host's application object has no widgets (a
-    // command-line host with a QCoreApplication).
+    // The hidden window the module's windows and dialogs are owned by, never shown; null when
+    // the application object has no widgets (a command-line host) and once the module released
+    // its windows.
     QWidget* ownerWindow() const { return m_ownerWindow.get(); }
 
-    // The module's lookup dialogs, on DBXConnection. Null after LibExit, and when the host's
+    // The module's lookup dialogs, on DBXConnection. Null after LibExit, and when the
     // application object has no widgets.
     lookup::TF_PesquisaGlobal7* F_PesquisaGlobal7() const { return m_F_PesquisaGlobal7.get(); }
     lookup::TF_PesquisaGlobal7Report* F_PesquisaGlobal7Report() const {
@@ -91,11 +114,17 @@ public:
 
 private:
     void startUp();
+    void makeApplication();
+    // Undoes the start-up.
+    void end();
     static bool hasWidgets();
-    void ensureOwnerWindow();
+    // LibExit, then the owner window: what must go before the application object.
+    void release();
+    static void releaseBeforeQuit();
     data::TGlobal_Library& globalLibrary() const;
 
-    std::unique_ptr<QApplication> m_ownApplication;
+    std::unique_ptr<QCoreApplication> m_ownApplication;
+    QMetaObject::Connection m_aboutToQuit;
     std::unique_ptr<QtTranslations> m_qtTranslations; // Qt's own texts in Portuguese
     std::unique_ptr<QWidget> m_ownerWindow;
     std::unique_ptr<data::TGlobal_Library> m_globalLibrary;

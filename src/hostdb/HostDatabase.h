@@ -19,7 +19,7 @@ namespace r10::hostdb {
 class HostDatabase {
 public:
     // The product's database role, enabled by every session of the module.
-    static inline const QString DefaultRole = QStringLiteral("VORNA_USER");
+    static constexpr QLatin1StringView DefaultRole{"VORNA_USER"};
 
     // How long a statement waits for another process's lock before it fails as "in use".
     static constexpr int BusyTimeoutMs = 2000;

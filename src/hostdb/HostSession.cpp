@@ -42,7 +42,35 @@ void checkLogin(sqlite3* db, const QString& user, const QString& password) {
                             QStringLiteral("SQLite"), QStringLiteral("1017"));
 }
 
+// Tables a session reads before it has enabled the role: the login data.
+bool isLoginTable(const char* table) {
+    return qstricmp(table, "ROLE_BANCO") == 0 || qstricmp(table, "USUARIO_BANCO") == 0 ||
+           qstrnicmp(table, "sqlite_", 7) == 0;
+}
+
+// SQLite's authorizer: consulted while each statement is prepared, for every table it touches.
+int authorize(void* session, int action, const char* table, const char*, const char*, const char*) {
+    switch (action) {
+    case SQLITE_READ:
+    case SQLITE_INSERT:
+    case SQLITE_UPDATE:
+    case SQLITE_DELETE:
+        break;
+    default:
+        return SQLITE_OK;
+    }
+    const auto* state = static_cast<const SessionState*>(session);
+    return state->hasRole(HostDatabase::DefaultRole) || !table || isLoginTable(table) ? SQLITE_OK
+                                                                                      : SQLITE_DENY;
+}
+
 } // namespace
+
+DatabaseError sessionError(const QSqlError& error) {
+    if (error.nativeErrorCode() == QString::number(SQLITE_AUTH))
+        return privilegeError();
+    return DatabaseError(error.databaseText(), error.driverText(), error.nativeErrorCode());
+}
 
 void attachSession(QSqlDatabase& db, const QString& user, const QString& password) {
     sqlite3* handle = sqliteHandle(db);
@@ -51,8 +79,11 @@ void attachSession(QSqlDatabase& db, const QString& user, const QString& passwor
     FilesInUse::add(db.databaseName());
     const QString userName = user.trimmed().toUpper();
     checkLogin(handle, userName, password);
-    registerSessionFunctions(handle, std::make_shared<SessionState>(handle, userName));
+    const auto state = std::make_shared<SessionState>(handle, userName);
+    registerSessionFunctions(handle, state);
     executeScript(handle, hostSql(QStringLiteral("session/setup")));
+    // The functions co-own the state until the connection closes, after its last statement.
+    sqlite3_set_authorizer(handle, &authorize, state.get());
 }
 
 } // namespace r10::hostdb

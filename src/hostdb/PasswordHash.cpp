@@ -12,7 +12,7 @@ namespace r10::hostdb {
 
 namespace {
 
-const QString Pbkdf2Scheme = QStringLiteral("pbkdf2-sha256");
+constexpr QLatin1StringView Pbkdf2Scheme("pbkdf2-sha256");
 
 void initSodium() {
     static const bool ready = sodium_init() >= 0;

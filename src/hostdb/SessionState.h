@@ -46,6 +46,7 @@ public:
     void setNumericCharacters(QChar decimal, QChar group);
 
     const QStringList& enabledRoles() const { return m_roles; }
+    bool hasRole(QLatin1StringView role) const { return m_roles.contains(role); }
     void enableRole(const QString& role);
 
     // The statement prepared on first use, reset and ready for binding.

@@ -6,7 +6,14 @@
 
 namespace r10::hostdb {
 
+DatabaseError privilegeError() {
+    return DatabaseError(QStringLiteral("ORA-01031: privilégios insuficientes"), QStringLiteral("SQLite"),
+                         QStringLiteral("1031"));
+}
+
 void throwSqliteError(sqlite3* db, int resultCode) {
+    if (resultCode == SQLITE_AUTH)
+        throw privilegeError();
     const QString message =
         db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(resultCode));
     throw DatabaseError(message, QStringLiteral("SQLite"), QString::number(resultCode));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/Error.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QVariant>
@@ -47,7 +49,11 @@ private:
 // Runs a script of one or more statements with no parameters; throws r10::DatabaseError.
 void executeScript(sqlite3* db, const QString& sql);
 
-// Throws r10::DatabaseError carrying the connection's last error message and the result code.
+// Throws r10::DatabaseError carrying the connection's last error message and the result code; a
+// statement the session's privileges refuse (SQLITE_AUTH) as privilegeError().
 [[noreturn]] void throwSqliteError(sqlite3* db, int resultCode);
+
+// What the server says of a statement the session has no privilege for.
+DatabaseError privilegeError();
 
 } // namespace r10::hostdb

@@ -15,8 +15,8 @@ class SearchStatement {
 public:
     enum class CaseMode { Upper, Lower, Identical };
 
-    static inline const QString WhereMarker = QStringLiteral("/* Clausula WHERE */");
-    static inline const QString OrderByMarker = QStringLiteral("/* Clausula ORDER BY */");
+    static constexpr QLatin1StringView WhereMarker{"/* Clausula WHERE */"};
+    static constexpr QLatin1StringView OrderByMarker{"/* Clausula ORDER BY */"};
 
     // "SELECT * FROM (", sql as one line, closing (the closing parenthesis, with an alias when
     // wanted), then the two markers.

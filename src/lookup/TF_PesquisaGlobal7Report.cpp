@@ -15,7 +15,7 @@
 namespace r10::lookup {
 
 namespace {
-const QString Sel = QStringLiteral("SEL");
+constexpr QLatin1StringView Sel("SEL");
 constexpr int LastDisplayColumn = 9;
 constexpr int CheckColumnWidth = 41;
 

@@ -48,9 +48,9 @@ QByteArray HostDbFixture::connectionText(const QString& company) const {
 }
 
 void HostDbFixture::open(db::Connection& connection, const QString& company) const {
-    connection.setParam(db::ConnectionParams::Database, serverName());
-    connection.setParam(db::ConnectionParams::UserName, QLatin1String(User));
-    connection.setParam(db::ConnectionParams::Password, QLatin1String(Password));
+    connection.setParam(db::ConnectionParams::Database(), serverName());
+    connection.setParam(db::ConnectionParams::UserName(), QLatin1String(User));
+    connection.setParam(db::ConnectionParams::Password(), QLatin1String(Password));
     if (!company.isNull())
         connection.setParam(QStringLiteral("DEFAULT COMPANY"), company);
     connection.open();

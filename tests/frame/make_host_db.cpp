@@ -1,27 +1,57 @@
-// Test fixture step: makes the host database the plain host test connects to, and writes the
-// connection text the host would hand to the module, in $R10_TEST_TMP/host_dlopen.{db,conn}.
+// Test fixture step: makes the host databases the host programs connect to, and the connection
+// texts a host would hand to the module, in $R10_TEST_TMP:
+//   host_dlopen.db     the fixture database (user R10)
+//   host_dlopen.conn   its connection text
+//   host_wrong.conn    the same with a wrong password
+//   host_oracle.conn   an Oracle connect identifier
+//   host_empty.conn    an empty text
+//   relatório ph/banco ação.db  a database in a folder with accents, user INSPETOR with an
+//                      accented password
+//   host_accented.conn its connection text in UTF-8, after a byte order mark
 
 #include "../data/HostDbFixture.h"
+#include "hostdb/HostDatabase.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <cstdio>
 #include <exception>
 
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush())
+        throw std::runtime_error("cannot write " + path.toStdString());
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     try {
         const r10::test::HostDbFixture db(QStringLiteral("host_dlopen.db"));
-        const QString connectionPath = QFileInfo(db.path()).path() + QStringLiteral("/host_dlopen.conn");
-        QFile file(connectionPath);
-        if (!file.open(QIODevice::WriteOnly) || file.write(db.connectionText()) < 0) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(connectionPath));
-            return 1;
-        }
-        std::printf("host database %s, connection text %s\n", qPrintable(db.path()),
-                    qPrintable(connectionPath));
+        const QString folder = QFileInfo(db.path()).path();
+        const QByteArray text = db.connectionText();
+        writeFile(folder + QStringLiteral("/host_dlopen.conn"), text);
+        QByteArray wrong = text;
+        wrong.replace(QByteArray("PASSWORD=") + r10::test::HostDbFixture::Password, "PASSWORD=errada");
+        writeFile(folder + QStringLiteral("/host_wrong.conn"), wrong);
+        writeFile(folder + QStringLiteral("/host_oracle.conn"),
+                  "SERVER NAME=//servidor:1521/ORCL\r\nUSER NAME=R10\r\nPASSWORD=x\r\n");
+        writeFile(folder + QStringLiteral("/host_empty.conn"), "");
+
+        QDir(folder).mkpath(QStringLiteral("relatório ph"));
+        const r10::test::HostDbFixture accented(QStringLiteral("relatório ph/banco ação.db"));
+        const QString password = QStringLiteral("maçã=ç");
+        r10::hostdb::HostDatabase::open(accented.path()).addUser(QStringLiteral("INSPETOR"), password, {15});
+        writeFile(folder + QStringLiteral("/host_accented.conn"),
+                  "\xEF\xBB\xBFSERVER NAME=" + accented.serverName().toUtf8() +
+                      "\r\nUSER NAME=inspetor\r\nPASSWORD=" + password.toUtf8() + "\r\nDEFAULT COMPANY=15");
+        std::printf("host databases and connection texts in %s\n", qPrintable(folder));
         return 0;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());

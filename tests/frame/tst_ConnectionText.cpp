@@ -10,6 +10,8 @@ class TstConnectionText : public QObject {
 private slots:
     void value_data();
     void value();
+    void blankText_data();
+    void blankText();
 };
 
 void TstConnectionText::value_data() {
@@ -44,8 +46,12 @@ void TstConnectionText::value_data() {
         << "R10";
     QTest::newRow("line without equals") << false << QByteArray("PASSWORD\r\nPASSWORD=x") << "PASSWORD"
                                          << "x";
-    QTest::newRow("8-bit text") << false << QByteArray("PASSWORD=s\xe9nha") << "PASSWORD"
-                                << "sénha";
+    QTest::newRow("system encoding (UTF-8)") << false << QByteArray("PASSWORD=s\xc3\xa7nha") << "PASSWORD"
+                                             << "sçnha";
+    QTest::newRow("byte order mark skipped")
+        << false << QByteArray("\xEF\xBB\xBFSERVER NAME=sqlite:/dados/produ\xc3\xa7\xc3\xa3o.db")
+        << "SERVER NAME"
+        << "sqlite:/dados/produção.db";
     QTest::newRow("null pointer") << true << QByteArray() << "SERVER NAME"
                                   << "";
 }
@@ -58,6 +64,24 @@ void TstConnectionText::value() {
 
     const ConnectionText parsed = ConnectionText::parse(nullPointer ? nullptr : text.constData());
     QCOMPARE(parsed.value(key), expected);
+}
+
+void TstConnectionText::blankText_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("blank");
+
+    QTest::newRow("empty") << QByteArray("") << true;
+    QTest::newRow("line ends and blanks") << QByteArray("\r\n \t\n") << true;
+    QTest::newRow("byte order mark only") << QByteArray("\xEF\xBB\xBF") << true;
+    QTest::newRow("a line without equals") << QByteArray("x") << false;
+}
+
+void TstConnectionText::blankText() {
+    QFETCH(QByteArray, text);
+    QFETCH(bool, blank);
+
+    QCOMPARE(ConnectionText::parse(text.constData()).isEmpty(), blank);
+    QVERIFY(ConnectionText::parse(nullptr).isEmpty());
 }
 
 QTEST_APPLESS_MAIN(TstConnectionText)

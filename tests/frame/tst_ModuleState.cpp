@@ -8,7 +8,10 @@
 #include "lookup/TF_PesquisaGlobal7Report.h"
 #include "platform/core/Error.h"
 #include "platform/db/Query.h"
+#include "platform/ui/ScriptedMessages.h"
+#include "reports/ph_register/TF_RMapaRegistroPHV6.h"
 
+#include <QComboBox>
 #include <QTest>
 
 using r10::frame::ModuleState;
@@ -42,6 +45,9 @@ private slots:
     void failingConnectionReachesTheCaller();
     void setEmpresaSwitchesCompany();
     void libExitEndsTheModule();
+    void exportsStopEveryFailure_data();
+    void exportsStopEveryFailure();
+    void withoutTheRoleNothingRuns();
 
 private:
     std::unique_ptr<HostDbFixture> m_first;
@@ -64,10 +70,14 @@ void TstModuleState::loadAndUnload() {
         QCOMPARE(r10::integration::MapaEscalaAbate->count(), 36);
         QVERIFY(r10::data::Global_Library);
         QVERIFY(!mainConnection().isOpen());
-        QVERIFY(!module.ownerWindow());
+        QVERIFY(module.ownerWindow());
+        QVERIFY(!module.ownerWindow()->isVisible());
         QVERIFY(module.F_PesquisaGlobal7());
         QVERIFY(module.F_PesquisaGlobal7Report());
         QVERIFY(!module.F_PesquisaGlobal7Report()->isVisible());
+        // Owned by the owner window, so that closing one never counts as closing the host's last window.
+        QCOMPARE(module.F_PesquisaGlobal7()->parentWidget(), module.ownerWindow());
+        QCOMPARE(module.F_PesquisaGlobal7Report()->parentWidget(), module.ownerWindow());
         QCOMPARE(r10::data::FormatSettings::ShortDateFormat(), QStringLiteral("dd/mm/yyyy"));
         QVERIFY_THROWS_EXCEPTION(r10::Error, ModuleState());
     }
@@ -158,6 +168,59 @@ void TstModuleState::libExitEndsTheModule() {
     QVERIFY_THROWS_EXCEPTION(r10::Error, module.DBSyncXE(m_first->connectionText().constData()));
     // The field maps stay until the unload.
     QVERIFY(r10::integration::MapaLadoCarcaca);
+}
+
+void TstModuleState::exportsStopEveryFailure_data() {
+    QTest::addColumn<QByteArray>("connectionText"); // "-": none, SetEmpresa before any connection
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("SetEmpresa before DBSyncXE")
+        << QByteArray("-") << QStringLiteral("A conexão com o banco de dados não está aberta.");
+    QTest::newRow("empty text") << QByteArray("") << QStringLiteral("Texto de conexão vazio.");
+    QTest::newRow("wrong user password")
+        << QByteArray("SERVER NAME=sqlite:%1\nUSER NAME=R10\nPASSWORD=errada")
+        << QStringLiteral("ORA-01017: nome de usuário/senha inválido; logon negado");
+    QTest::newRow("missing file") << QByteArray("SERVER NAME=sqlite:%1.nao-existe\nUSER NAME=R10")
+                                  << QStringLiteral("Banco de dados não encontrado");
+}
+
+void TstModuleState::exportsStopEveryFailure() {
+    QFETCH(QByteArray, connectionText);
+    QFETCH(QString, message);
+
+    ModuleState module;
+    r10::ui::ScriptedMessages messages;
+    connectionText.replace("%1", m_first->path().toUtf8());
+    if (connectionText == "-")
+        ModuleState::runExport([&] { module.SetEmpresa(15); });
+    else
+        ModuleState::runExport([&] { module.DBSyncXE(connectionText.constData()); });
+    QCOMPARE(messages.count(), 1);
+    QCOMPARE(messages.messages().at(0).kind, r10::ui::MessageKind::Error);
+    QVERIFY2(messages.messages().at(0).text.startsWith(message), qPrintable(messages.messages().at(0).text));
+
+    // The module carries on: a later call with a good text connects.
+    ModuleState::runExport([&] { module.DBSyncXE(m_first->connectionText().constData()); });
+    QCOMPARE(messages.count(), 1);
+    QCOMPARE(scalar(QStringLiteral("SELECT GET_EMPRESA()")).toInt(), 15);
+}
+
+void TstModuleState::withoutTheRoleNothingRuns() {
+    ModuleState module;
+    r10::ui::ScriptedMessages messages;
+    qputenv("R10_ROLE_PASSWORD", "errada");
+    ModuleState::runExport([&] { module.DBSyncXE(m_first->connectionText().constData()); });
+    QCOMPARE(messages.count(), 1);
+    QVERIFY(messages.messages().at(0).text.startsWith(QStringLiteral("ORA-01979")));
+    QVERIFY(mainConnection().isOpen());
+
+    // The report window on the half-prepared session: the database refuses its first statement.
+    ModuleState::runExport([&] { module.Ex_F_RMapaRegistroPHV6(false); });
+    QCOMPARE(messages.count(), 2);
+    QVERIFY2(
+        messages.messages().at(1).text.startsWith(QStringLiteral("ORA-01031: privilégios insuficientes")),
+        qPrintable(messages.messages().at(1).text));
+    QCOMPARE(module.F_RMapaRegistroPHV6()->DBLookupComboBoxLinha->count(), 0);
 }
 
 QTEST_MAIN(TstModuleState)

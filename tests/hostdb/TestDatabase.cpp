@@ -1,6 +1,7 @@
 #include "hostdb/TestDatabase.h"
 
 #include "hostdb/HostDatabase.h"
+#include "platform/db/Query.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,15 +28,23 @@ QString TestDatabase::create(const QString& fileName) {
 
 void TestDatabase::configure(db::Connection& connection, const QString& path, const QString& user,
                              const QString& password) {
-    connection.setParam(db::ConnectionParams::Database, connectionText(path));
-    connection.setParam(db::ConnectionParams::UserName, user);
-    connection.setParam(db::ConnectionParams::Password, password);
+    connection.setParam(db::ConnectionParams::Database(), connectionText(path));
+    connection.setParam(db::ConnectionParams::UserName(), user);
+    connection.setParam(db::ConnectionParams::Password(), password);
 }
 
 std::unique_ptr<db::Connection> TestDatabase::open(const QString& connectionName, const QString& path,
-                                                   const QString& user, const QString& password) {
+                                                   const QString& user, const QString& password,
+                                                   bool enableRole) {
     auto connection = std::make_unique<db::Connection>(connectionName);
     configure(*connection, path, user, password);
+    if (enableRole) {
+        connection->setAfterConnect([](db::Connection& session) {
+            db::Query enable(session, QStringLiteral("SELECT ENABLE_ROLE('VORNA_USER', :senha)"));
+            enable.bind(QStringLiteral("senha"), RolePassword);
+            enable.execute();
+        });
+    }
     connection->open();
     return connection;
 }

@@ -25,10 +25,11 @@ public:
     // Sets the parameters of a connection to the file, as User by default.
     static void configure(db::Connection& connection, const QString& path, const QString& user = User,
                           const QString& password = Password);
-    // A configured connection, opened.
+    // A configured connection, opened; each time it connects it enables the role VORNA_USER with
+    // RolePassword, as the module's sessions do, unless enableRole is false.
     static std::unique_ptr<db::Connection> open(const QString& connectionName, const QString& path,
                                                 const QString& user = User,
-                                                const QString& password = Password);
+                                                const QString& password = Password, bool enableRole = true);
 };
 
 } // namespace r10::test

@@ -293,6 +293,9 @@ void HostSessionTest::closingReleasesTheConnection() {
         QVERIFY(db.open());
         r10::hostdb::attachSession(db, TestDatabase::User, TestDatabase::Password);
         QSqlQuery query(db);
+        QVERIFY(query.prepare(QStringLiteral("SELECT ENABLE_ROLE('VORNA_USER', ?)")));
+        query.addBindValue(TestDatabase::RolePassword);
+        QVERIFY(query.exec());
         QVERIFY(query.exec(
             QStringLiteral("SELECT CONCATENA_DESTINO(1, 'A'), PERMISSAO_EMPRESA(1), "
                            "NOME_PECUARISTA_LOTE(1), CONCATENA_ANOMALIAS_PONTO_CTRL(1, 'PH', 0, 0, 'A')")));

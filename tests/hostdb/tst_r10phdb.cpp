@@ -30,6 +30,8 @@ class R10phDbTest : public QObject {
 private slots:
     void init();
     void initRefusesAnExistingFileUnlessForced();
+    void initSetsTheRolePassword_data();
+    void initSetsTheRolePassword();
     void refusedInvocations_data();
     void refusedInvocations();
     void userAddTakesThePasswordFromEnvironmentOrInput_data();
@@ -72,7 +74,7 @@ Run R10phDbTest::r10ph(const QStringList& arguments, const QByteArray& input,
 
 void R10phDbTest::login(const QString& path, const QString& user, const QString& password,
                         const QString& role) {
-    const auto connection = TestDatabase::open(QStringLiteral("r10ph-login"), path, user, password);
+    const auto connection = TestDatabase::open(QStringLiteral("r10ph-login"), path, user, password, false);
     if (!role.isEmpty()) {
         Query enable(*connection, QStringLiteral("SELECT ENABLE_ROLE('VORNA_USER', :senha)"));
         enable.bind(QStringLiteral("senha"), role);
@@ -94,6 +96,41 @@ void R10phDbTest::initRefusesAnExistingFileUnlessForced() {
              QStringLiteral("Erro: O arquivo \"%1\" já existe; use --force para substituí-lo.").arg(path));
     QCOMPARE(r10ph({QStringLiteral("db"), QStringLiteral("init"), path, QStringLiteral("--force")}).exitCode,
              0);
+}
+
+void R10phDbTest::initSetsTheRolePassword_data() {
+    QTest::addColumn<QString>("configured"); // R10_ROLE_PASSWORD; empty: none configured
+
+    QTest::newRow("from the setting") << QStringLiteral("papel configurado");
+    QTest::newRow("new random one") << QString();
+}
+
+void R10phDbTest::initSetsTheRolePassword() {
+    QFETCH(QString, configured);
+    const QString path = TestDatabase::freshPath(QStringLiteral("r10ph-init-role.db"));
+    QHash<QString, QString> env;
+    if (!configured.isEmpty())
+        env.insert(QStringLiteral("R10_ROLE_PASSWORD"), configured);
+    const Run init = r10ph({QStringLiteral("db"), QStringLiteral("init"), path}, {}, env);
+    QVERIFY2(init.exitCode == 0, qPrintable(init.err));
+    QFile setting(m_config + QStringLiteral("/r10/role-password"));
+    QCOMPARE(setting.exists(), configured.isEmpty());
+    QString rolePassword = configured;
+    if (rolePassword.isEmpty()) {
+        QVERIFY(setting.open(QIODevice::ReadOnly));
+        rolePassword = QString::fromUtf8(setting.readAll()).trimmed();
+        QVERIFY(!init.out.contains(rolePassword));
+    }
+
+    QCOMPARE(r10ph({QStringLiteral("db"), QStringLiteral("user"), QStringLiteral("add"), path,
+                    QStringLiteral("--user"), QStringLiteral("ana"), QStringLiteral("--companies"),
+                    QStringLiteral("1")},
+                   "senha\n")
+                 .exitCode,
+             0);
+    login(path, QStringLiteral("ana"), QStringLiteral("senha"), rolePassword);
+    QVERIFY_THROWS_EXCEPTION(r10::DatabaseError, login(path, QStringLiteral("ana"), QStringLiteral("senha"),
+                                                       rolePassword + QLatin1Char('x')));
 }
 
 void R10phDbTest::refusedInvocations_data() {
@@ -213,6 +250,8 @@ void R10phDbTest::userAddTakesThePasswordFromEnvironmentOrInput_data() {
     QTest::newRow("standard input") << QByteArray("senha digitada\n") << QString()
                                     << QStringLiteral("senha digitada");
     QTest::newRow("input with CR LF") << QByteArray("senha\r\n") << QString() << QStringLiteral("senha");
+    QTest::newRow("accented input, system encoding")
+        << QByteArray("ma\xc3\xa7\xc3\xa3\n") << QString() << QStringLiteral("maçã");
     QTest::newRow("environment first") << QByteArray("ignorada\n") << QStringLiteral("senha do ambiente")
                                        << QStringLiteral("senha do ambiente");
 }
@@ -338,7 +377,8 @@ void R10phDbTest::forcedRebuildOnAFullDiskKeepsTheDatabase() {
                           arguments.mid(1) + QStringList{QStringLiteral("--force")});
 
     QCOMPARE(run.exitCode, 1);
-    QVERIFY2(run.err.contains(QStringLiteral("Erro: Não foi possível criar o banco de dados \"%1\": não há "
+    QVERIFY2(run.err.startsWith(QStringLiteral("Erro: ")), qPrintable(run.err));
+    QVERIFY2(run.err.contains(QStringLiteral("Não foi possível criar o banco de dados \"%1\": não há "
                                              "espaço livre no disco. O arquivo anterior foi mantido.")
                                   .arg(path)),
              qPrintable(run.err));

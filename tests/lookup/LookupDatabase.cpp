@@ -28,11 +28,17 @@ LookupDatabase::LookupDatabase()
     : m_dir(tempRoot() + QStringLiteral("/lookup-XXXXXX"))
     , m_connection(nextConnectionName()) {
     const QString path = m_dir.filePath(QStringLiteral("host.db"));
-    hostdb::HostDatabase::create(path).addUser(User, Password, {1});
-    m_connection.setParam(db::ConnectionParams::Database, QStringLiteral("sqlite:") + path);
-    m_connection.setParam(db::ConnectionParams::UserName, User);
-    m_connection.setParam(db::ConnectionParams::Password, Password);
+    auto database = hostdb::HostDatabase::create(path);
+    database.addUser(User, Password, {1});
+    database.setRolePassword(hostdb::HostDatabase::DefaultRole, Password);
+    m_connection.setParam(db::ConnectionParams::Database(), QStringLiteral("sqlite:") + path);
+    m_connection.setParam(db::ConnectionParams::UserName(), User);
+    m_connection.setParam(db::ConnectionParams::Password(), Password);
     m_connection.open();
+    // Like the module's sessions: the tables only through the role.
+    db::Query enable(m_connection, QStringLiteral("SELECT ENABLE_ROLE('VORNA_USER', :senha)"));
+    enable.bind(QStringLiteral("senha"), Password);
+    enable.execute();
     execute(QStringLiteral("CREATE TABLE DESTINO (SIGLA TEXT, DESCRICAO TEXT, ATIVO INTEGER)"));
     execute(QStringLiteral("INSERT INTO DESTINO VALUES ('UE', 'União Européia', 1), ('CN', 'China', 1), "
                            "('RU', 'Rússia', 0), ('DO', 'D''Oeste', 1), ('AC', 'Ação', 1)"));

@@ -67,9 +67,9 @@ Fixture::Fixture(qint64 sessionCompany)
     , m_admin(copyOfTemplate(m_path))
     , m_connection(connectionName())
     , m_grantedCompanies(InitialGrants) {
-    m_connection.setParam(db::ConnectionParams::Database, QStringLiteral("sqlite:") + m_path);
-    m_connection.setParam(db::ConnectionParams::UserName, User);
-    m_connection.setParam(db::ConnectionParams::Password, Password);
+    m_connection.setParam(db::ConnectionParams::Database(), QStringLiteral("sqlite:") + m_path);
+    m_connection.setParam(db::ConnectionParams::UserName(), User);
+    m_connection.setParam(db::ConnectionParams::Password(), Password);
     m_connection.open();
     // A test database need not survive a power cut: skipping the disk syncs keeps tests fast.
     exec(QStringLiteral("PRAGMA synchronous = OFF"), {});

@@ -9,12 +9,7 @@
 namespace r10::db {
 
 namespace {
-const QString SqlitePrefix = QStringLiteral("sqlite:");
-
-[[noreturn]] void throwSqlError(const QSqlError& error)
-{
-    throw DatabaseError(error.databaseText(), error.driverText(), error.nativeErrorCode());
-}
+constexpr QLatin1StringView SqlitePrefix("sqlite:");
 } // namespace
 
 Connection::Connection(const QString& name)
@@ -54,8 +49,9 @@ void Connection::setParams(const ConnectionParams& params)
 
 Dialect Connection::dialect() const
 {
-    return param(ConnectionParams::Database).startsWith(SqlitePrefix, Qt::CaseInsensitive) ? Dialect::Sqlite
-                                                                                          : Dialect::Oracle;
+    return param(ConnectionParams::Database()).startsWith(SqlitePrefix, Qt::CaseInsensitive)
+               ? Dialect::Sqlite
+               : Dialect::Oracle;
 }
 
 void Connection::open()
@@ -64,7 +60,7 @@ void Connection::open()
         return;
     if (m_beforeConnect)
         m_beforeConnect(*this);
-    const QString database = param(ConnectionParams::Database);
+    const QString database = param(ConnectionParams::Database());
     if (dialect() == Dialect::Sqlite)
         openSqlite(database.mid(SqlitePrefix.size()));
     else
@@ -79,14 +75,14 @@ void Connection::openSqlite(const QString& path)
     if (path.isEmpty() || !QFileInfo(path).isFile())
         throw DatabaseError(QStringLiteral("Banco de dados não encontrado: \"%1\"").arg(path));
     {
-        QSqlDatabase db = QSqlDatabase::contains(m_name) ? QSqlDatabase::database(m_name, false)
-                                                         : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        QSqlDatabase db = registered(QStringLiteral("QSQLITE"));
         db.setDatabaseName(path);
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
         if (!db.open())
             throwSqlError(db.lastError());
         try {
-            hostdb::attachSession(db, param(ConnectionParams::UserName), param(ConnectionParams::Password));
+            hostdb::attachSession(db, param(ConnectionParams::UserName()),
+                                  param(ConnectionParams::Password()));
         } catch (...) {
             db.close();
             throw;
@@ -100,13 +96,28 @@ void Connection::openOracle(const QString& connectIdentifier)
         throw DatabaseError(
             QStringLiteral("O driver Oracle do Qt (QOCI) não está instalado; não é possível conectar a \"%1\".")
                 .arg(connectIdentifier));
-    QSqlDatabase db = QSqlDatabase::contains(m_name) ? QSqlDatabase::database(m_name, false)
-                                                     : QSqlDatabase::addDatabase(QStringLiteral("QOCI"), m_name);
+    QSqlDatabase db = registered(QStringLiteral("QOCI"));
     db.setDatabaseName(connectIdentifier);
-    db.setUserName(param(ConnectionParams::UserName));
-    db.setPassword(param(ConnectionParams::Password));
+    db.setUserName(param(ConnectionParams::UserName()));
+    db.setPassword(param(ConnectionParams::Password()));
     if (!db.open())
         throwSqlError(db.lastError());
+}
+
+QSqlDatabase Connection::registered(const QString& driver) {
+    if (QSqlDatabase::contains(m_name)) {
+        if (QSqlDatabase::database(m_name, false).driverName() == driver)
+            return QSqlDatabase::database(m_name, false);
+        // Opened on the other backend before: Qt SQL keeps the driver with the name.
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    return QSqlDatabase::addDatabase(driver, m_name);
+}
+
+void Connection::throwSqlError(const QSqlError& error) const {
+    if (dialect() == Dialect::Sqlite)
+        throw hostdb::sessionError(error);
+    throw DatabaseError(error.databaseText(), error.driverText(), error.nativeErrorCode());
 }
 
 void Connection::close()

@@ -6,6 +6,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+class QSqlError;
+
 #include <functional>
 #include <map>
 
@@ -18,7 +20,7 @@ namespace r10::db {
 // connect identifier through Qt's OCI driver. Every statement is committed as it executes.
 //
 // Changing a parameter of an open connection closes it, so the next open() reconnects with the
-// new parameters and runs the after-connect step again.
+// new parameters and runs the after-connect step again, on the driver the new "Database" names.
 class Connection {
 public:
     using Step = std::function<void(Connection&)>;
@@ -54,6 +56,8 @@ public:
 
     // Throws DatabaseError when the connection is not open.
     QSqlDatabase database() const;
+    // Throws a driver's error as the database reports it.
+    [[noreturn]] void throwSqlError(const QSqlError& error) const;
 
     // Statements executed on this connection since it was made: one per round trip to the server.
     quint64 statementsExecuted() const { return m_statements; }
@@ -66,6 +70,9 @@ public:
 private:
     void openSqlite(const QString& path);
     void openOracle(const QString& connectIdentifier);
+    // The Qt SQL connection of this name on the driver, registered anew when the name was
+    // registered on another driver.
+    QSqlDatabase registered(const QString& driver);
 
     QString m_name;
     ConnectionParams m_params;

@@ -12,11 +12,12 @@ namespace r10::db {
 // to letter case (the first matching key wins), like the data-access layer's parameter strings.
 class ConnectionParams {
 public:
-    // Keys the module uses.
-    static inline const QString Database = QStringLiteral("Database");
-    static inline const QString UserName = QStringLiteral("User_Name");
-    static inline const QString Password = QStringLiteral("Password");
-    static inline const QString DriverId = QStringLiteral("DriverID");
+    // Keys the module uses. Functions, not static objects: the library holds no object that needs
+    // building when it loads.
+    static QString Database() { return QStringLiteral("Database"); }
+    static QString UserName() { return QStringLiteral("User_Name"); }
+    static QString Password() { return QStringLiteral("Password"); }
+    static QString DriverId() { return QStringLiteral("DriverID"); }
 
     bool contains(const QString& key) const { return indexOf(key) >= 0; }
     QString value(const QString& key) const;

@@ -21,10 +21,6 @@ bool isNameChar(QChar c) {
     return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$') || c == QLatin1Char('#');
 }
 
-[[noreturn]] void throwSqlError(const QSqlError& error) {
-    throw DatabaseError(error.databaseText(), error.driverText(), error.nativeErrorCode());
-}
-
 } // namespace
 
 Query::Query(Connection& connection, const QString& sqlText)
@@ -168,7 +164,7 @@ QSqlQuery& Query::preparedCursor() {
     // it again each time cost more than running it.
     if (!m_prepared) {
         if (!q.prepare(m_positionalSql))
-            throwSqlError(q.lastError());
+            m_connection.throwSqlError(q.lastError());
         m_prepared = true;
     }
     return q;
@@ -180,7 +176,7 @@ void Query::execute() {
         q.bindValue(position, toDriverValue(m_values[m_occurrences[position]]));
     m_connection.countStatement();
     if (!q.exec())
-        throwSqlError(q.lastError());
+        m_connection.throwSqlError(q.lastError());
 }
 
 void Query::executeBatch(const std::vector<QVariantList>& values) {
@@ -197,7 +193,7 @@ void Query::executeBatch(const std::vector<QVariantList>& values) {
     }
     m_connection.countStatement();
     if (!q.execBatch())
-        throwSqlError(q.lastError());
+        m_connection.throwSqlError(q.lastError());
 }
 
 bool Query::next() {

@@ -12,7 +12,7 @@
 namespace r10::ui {
 
 namespace {
-const QString DateFormat = QStringLiteral("dd/MM/yyyy");
+constexpr QLatin1StringView DateFormat("dd/MM/yyyy");
 
 // Day and month of one or two digits with the year of four, or the eight digits without bars.
 QDate readDate(const QString& text) {

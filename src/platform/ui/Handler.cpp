@@ -7,18 +7,24 @@
 
 namespace r10::ui {
 
-void showException(QWidget* context, const std::exception_ptr& error) {
-    QWidget* parent = context ? context->window() : nullptr;
+QString exceptionMessage(const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);
     } catch (const SilentAbort&) {
+        return {};
     } catch (const Error& e) {
-        MessageService::error(parent, e.message());
+        return e.message();
     } catch (const std::exception& e) {
-        MessageService::error(parent, QString::fromUtf8(e.what()));
+        return QString::fromUtf8(e.what());
     } catch (...) {
-        MessageService::error(parent, QStringLiteral("Erro desconhecido."));
+        return QStringLiteral("Erro desconhecido.");
     }
+}
+
+void showException(QWidget* context, const std::exception_ptr& error) {
+    const QString message = exceptionMessage(error);
+    if (!message.isEmpty())
+        MessageService::error(context ? context->window() : nullptr, message);
 }
 
 } // namespace r10::ui

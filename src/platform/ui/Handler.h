@@ -2,9 +2,14 @@
 
 #include <exception>
 
+class QString;
 class QWidget;
 
 namespace r10::ui {
+
+// What an exception means to the user: the message of an r10::Error, what() of any other
+// exception, empty for a SilentAbort.
+QString exceptionMessage(const std::exception_ptr& error);
 
 // Shows what an exception that left an event handler means to the user: nothing for a
 // SilentAbort, the message of an r10::Error, what() of any other exception; in the error box

@@ -95,8 +95,8 @@ PrintObject subreport(const QString& name, const QRectF& rect, Report child, boo
 
 constexpr qreal PrintableWidth = 284.3;
 
-const QString DateFormat = QStringLiteral("dd/mm/yyyy");
-const QString DateTimeFormat = QStringLiteral("dd/mm/yyyy hh:nn:ss");
+constexpr QLatin1StringView DateFormat("dd/mm/yyyy");
+constexpr QLatin1StringView DateTimeFormat("dd/mm/yyyy hh:nn:ss");
 
 // Page header --------------------------------------------------------------------------------------
 

@@ -11,9 +11,6 @@ namespace r10::ph {
 
 namespace {
 
-const QString ComMaturacao = QStringLiteral(" com Maturação");
-const QString SemMaturacao = QStringLiteral(" sem Maturação");
-
 // Closes the table, replaces its fields and opens it empty, with no order.
 void defineAfresh(db::ClientDataSet& table, const db::FieldDef& first, const db::FieldDef& second) {
     table.clearFields();
@@ -202,8 +199,9 @@ void PhRegisterReport::ppSummaryBand2BeforePrint() {
 void PhRegisterReport::ppDBText13Print() {
     const db::ClientDataSet& legenda = m_data.CDS_Legenda();
     const QString suffix =
-        legenda.text(QStringLiteral("DESCRICAO_PH")) == QLatin1String("pH Aceito Maturacao") ? ComMaturacao
-                                                                                             : SemMaturacao;
+        legenda.text(QStringLiteral("DESCRICAO_PH")) == QLatin1String("pH Aceito Maturacao")
+            ? QStringLiteral(" com Maturação")
+            : QStringLiteral(" sem Maturação");
     const QString key = legenda.text(QStringLiteral("DESCRICAO")) + suffix;
     if (m_CDS_LegendaGeral.locate(QStringLiteral("descricao"), key))
         return;

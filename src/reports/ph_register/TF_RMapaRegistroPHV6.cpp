@@ -28,8 +28,8 @@ namespace {
 // The platform's key code of F3, as the key-down handlers receive it.
 constexpr int VK_F3 = 114;
 
-const QString Todas = QStringLiteral("<Todas>");
-const QString Todos = QStringLiteral("<Todos>");
+constexpr QLatin1StringView Todas("<Todas>");
+constexpr QLatin1StringView Todos("<Todos>");
 
 QLabel* caption(const QString& name, const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -76,9 +76,6 @@ QList<qint64> wholeNumbers(const QPlainTextEdit* list, const QString& errorPatte
     }
     return numbers;
 }
-
-const QString LoteInvalido = QStringLiteral("Lote inválido na linha %1: \"%2\"");
-const QString CamaraInvalida = QStringLiteral("Câmara inválida na linha %1: \"%2\"");
 
 } // namespace
 
@@ -356,7 +353,11 @@ void TF_RMapaRegistroPHV6::edtCamaraExit() {
 void TF_RMapaRegistroPHV6::writeWholeNumbers(const QPlainTextEdit* list,
                                              const std::function<void(const QList<qint64>&)>& write) {
     QString erro;
-    const QList<qint64> numeros = wholeNumbers(list, list == edtLote ? LoteInvalido : CamaraInvalida, erro);
+    const QList<qint64> numeros =
+        wholeNumbers(list,
+                     list == edtLote ? QStringLiteral("Lote inválido na linha %1: \"%2\"")
+                                     : QStringLiteral("Câmara inválida na linha %1: \"%2\""),
+                     erro);
     write(numeros);
     if (!erro.isEmpty())
         throw UserError(erro);

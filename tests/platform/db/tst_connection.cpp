@@ -25,6 +25,9 @@ private slots:
     void missingDatabaseFile_data();
     void missingDatabaseFile();
     void oracleWithoutItsDriver();
+    void switchingBackendsChangesTheDriver();
+    void productTablesNeedTheRole_data();
+    void productTablesNeedTheRole();
 
 private:
     void connectToTestFile(Connection& connection) const;
@@ -107,7 +110,7 @@ void ConnectionTest::missingDatabaseFile() {
     QFETCH(QString, path);
     Connection connection(QStringLiteral("missing"));
     connectToTestFile(connection);
-    connection.setParam(ConnectionParams::Database, TestDatabase::connectionText(path));
+    connection.setParam(ConnectionParams::Database(), TestDatabase::connectionText(path));
     try {
         connection.open();
         QFAIL("a missing file must be refused");
@@ -122,8 +125,8 @@ void ConnectionTest::oracleWithoutItsDriver() {
     if (QSqlDatabase::isDriverAvailable(QStringLiteral("QOCI")))
         QSKIP("Qt's Oracle driver is installed here");
     Connection connection(QStringLiteral("oracle"));
-    connection.setParam(ConnectionParams::Database, QStringLiteral("ORCL"));
-    connection.setParam(ConnectionParams::UserName, QStringLiteral("vorna"));
+    connection.setParam(ConnectionParams::Database(), QStringLiteral("ORCL"));
+    connection.setParam(ConnectionParams::UserName(), QStringLiteral("vorna"));
     try {
         connection.open();
         QFAIL("the Oracle connection cannot open without its driver");
@@ -132,6 +135,56 @@ void ConnectionTest::oracleWithoutItsDriver() {
         QVERIFY2(error.message().contains(QStringLiteral("\"ORCL\"")), qPrintable(error.message()));
     }
     QVERIFY(!connection.isOpen());
+}
+
+void ConnectionTest::switchingBackendsChangesTheDriver() {
+    Connection connection(QStringLiteral("switching"));
+    // What an Oracle session of this connection leaves behind: its name registered on the Oracle
+    // driver (registered even where that driver is not installed).
+    QSqlDatabase::addDatabase(QStringLiteral("QOCI"), connection.name());
+    connectToTestFile(connection);
+    connection.open();
+    QCOMPARE(connection.database().driverName(), QStringLiteral("QSQLITE"));
+    Query query(connection, QStringLiteral("SELECT USER()"));
+    query.execute();
+    QVERIFY(query.next());
+    QCOMPARE(query.value(0).toString(), TestDatabase::User.toUpper());
+}
+
+void ConnectionTest::productTablesNeedTheRole_data() {
+    QTest::addColumn<QString>("statement");
+
+    QTest::newRow("read") << QStringLiteral("SELECT COUNT(*) FROM EMPRESA");
+    QTest::newRow("read through a function") << QStringLiteral("SELECT CONCATENA_DESTINO(1)");
+    QTest::newRow("insert") << QStringLiteral("INSERT INTO CLAUSULA_IN (CHAVE, NUMERO) VALUES (1, 1)");
+    QTest::newRow("delete") << QStringLiteral("DELETE FROM CLAUSULA_IN");
+    QTest::newRow("update") << QStringLiteral("UPDATE EMPRESA SET NOME = NOME");
+}
+
+void ConnectionTest::productTablesNeedTheRole() {
+    QFETCH(QString, statement);
+    const auto connection = TestDatabase::open(QStringLiteral("no-role"), m_path, TestDatabase::User,
+                                               TestDatabase::Password, false);
+    const auto run = [&] {
+        Query query(*connection, statement);
+        query.execute();
+    };
+    try {
+        run();
+        QFAIL("a session without the role reached a product table");
+    } catch (const r10::DatabaseError& error) {
+        QVERIFY2(error.message().startsWith(QStringLiteral("ORA-01031: privilégios insuficientes")),
+                 qPrintable(error.message()));
+    }
+    // A wrong role password enables nothing.
+    Query enable(*connection, QStringLiteral("SELECT ENABLE_ROLE('VORNA_USER', :senha)"));
+    enable.bind(QStringLiteral("senha"), TestDatabase::RolePassword + QLatin1Char('x'));
+    QVERIFY_THROWS_EXCEPTION(r10::DatabaseError, enable.execute());
+    QVERIFY_THROWS_EXCEPTION(r10::DatabaseError, run());
+
+    enable.bind(QStringLiteral("senha"), TestDatabase::RolePassword);
+    enable.execute();
+    run();
 }
 
 QTEST_GUILESS_MAIN(ConnectionTest)

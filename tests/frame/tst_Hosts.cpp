@@ -1,0 +1,174 @@
+// Host programs of several kinds load the built libr10.so, each in a process of its own, and the
+// process's outcome is checked: exit status, and what it printed, in order.
+
+#include <QProcess>
+#include <QTest>
+
+namespace {
+
+struct HostRun {
+    QString program;
+    QStringList arguments;
+    bool withScreen = true;              // false: no DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM
+    QHash<QString, QString> environment; // a null value removes the variable
+    QStringList stdoutLines;             // each found in standard output, in this order
+    QStringList stderrLines;             // each found in standard error, in this order
+};
+
+QString scratch(const QString& name) {
+    return qEnvironmentVariable("R10_TEST_TMP") + QLatin1Char('/') + name;
+}
+
+QString connectStep(const QString& connectionFile) {
+    return QStringLiteral("connect=") + scratch(connectionFile);
+}
+
+// Fails unless every expected fragment appears in text, in order.
+void expectInOrder(const QString& text, const QStringList& fragments, const char* stream) {
+    qsizetype from = 0;
+    for (const QString& fragment : fragments) {
+        const qsizetype at = text.indexOf(fragment, from);
+        QVERIFY2(at >= 0, qPrintable(QStringLiteral("%1 lacks \"%2\" after offset %3:\n%4")
+                                         .arg(QLatin1String(stream), fragment)
+                                         .arg(from)
+                                         .arg(text)));
+        from = at + fragment.size();
+    }
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(HostRun)
+
+class TstHosts : public QObject {
+    Q_OBJECT
+
+private slots:
+    void hostRuns_data();
+    void hostRuns();
+};
+
+void TstHosts::hostRuns_data() {
+    QTest::addColumn<HostRun>("run");
+
+    const QString cHost = QStringLiteral(R10_C_HOST);
+    const QString library = QStringLiteral(R10_LIBRARY);
+    const QString noScreen = QStringLiteral("Não há tela disponível");
+    const QString loginDenied = QStringLiteral("R10: ORA-01017");
+    const QString locale = QStringLiteral("LC_ALL=C LC_NUMERIC=C printf=1.5 strtod=2.5");
+
+    QTest::newRow("C host: a wrong password, then a good one")
+        << HostRun{cHost,
+                   {library, connectStep(QStringLiteral("host_wrong.conn")),
+                    connectStep(QStringLiteral("host_dlopen.conn")), QStringLiteral("company=20"),
+                    QStringLiteral("exit"), QStringLiteral("unload")},
+                   false,
+                   {},
+                   {},
+                   {QStringLiteral("> connect="), loginDenied,
+                    QStringLiteral("\n> ") + connectStep(QStringLiteral("host_dlopen.conn")) +
+                        QStringLiteral("\n> company=20\n> exit\n> unload\n> end")}};
+    QTest::newRow("C host: failures of every export, then it carries on") << HostRun{
+        cHost,
+        {library, QStringLiteral("company=15"), QStringLiteral("connect=-"),
+         connectStep(QStringLiteral("host_empty.conn")), connectStep(QStringLiteral("host_dlopen.conn")),
+         QStringLiteral("report=1"), QStringLiteral("exit"), QStringLiteral("unload")},
+        false,
+        // An empty QT_QPA_PLATFORM names no screen either.
+        {{QStringLiteral("R10_ROLE_PASSWORD"), QStringLiteral("errada")},
+         {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("")}},
+        {},
+        {QStringLiteral("> company=15\nR10: A conexão com o banco de dados não está aberta."),
+         QStringLiteral("> connect=-\nR10: Texto de conexão vazio."),
+         QStringLiteral("R10: Texto de conexão vazio."), QStringLiteral("R10: ORA-01979"),
+         QStringLiteral("> report=1\nR10: ") + noScreen, QStringLiteral("> exit\n> unload\n> end")}};
+    QTest::newRow("C host without a screen: the window refused with a message")
+        << HostRun{cHost,
+                   {library, connectStep(QStringLiteral("host_dlopen.conn")), QStringLiteral("report=0"),
+                    QStringLiteral("exit")},
+                   false,
+                   {},
+                   {},
+                   {QStringLiteral("> report=0\nR10: ") + noScreen, QStringLiteral("> exit\n> end")}};
+    QTest::newRow("C host: its C locale unchanged by the load and by DBSyncXE")
+        << HostRun{cHost,
+                   {library, QStringLiteral("locale"), connectStep(QStringLiteral("host_dlopen.conn")),
+                    QStringLiteral("locale"), QStringLiteral("exit"), QStringLiteral("locale")},
+                   false,
+                   {},
+                   {locale, locale, locale},
+                   {QStringLiteral("> end")}};
+    QTest::newRow("C host: an Oracle server, then exit without LibExit after unloading") << HostRun{
+        cHost, {library, connectStep(QStringLiteral("host_oracle.conn")), QStringLiteral("unload")},
+        false, {},
+        {},    {QStringLiteral("> connect="), QStringLiteral("\nR10: "), QStringLiteral("> unload\n> end")}};
+    QTest::newRow("C host: UTF-8 text with an accented password and path")
+        << HostRun{cHost,
+                   {library, connectStep(QStringLiteral("host_accented.conn")), QStringLiteral("company=20"),
+                    QStringLiteral("exit")},
+                   false,
+                   {},
+                   {},
+                   {QStringLiteral("> connect=") + scratch(QStringLiteral("host_accented.conn")) +
+                    QStringLiteral("\n> company=20")}};
+    QTest::newRow("Qt host linked at build time, no LibExit")
+        << HostRun{QStringLiteral(R10_QT_LINKED_HOST),
+                   {scratch(QStringLiteral("host_dlopen.conn"))},
+                   true,
+                   {},
+                   {QStringLiteral("windows: ")},
+                   {}};
+    QTest::newRow("Qt host through QLibrary quits with a modeless window open")
+        << HostRun{QStringLiteral(R10_QT_LIBRARY_HOST),
+                   {library, scratch(QStringLiteral("host_dlopen.conn")), QStringLiteral("quit")},
+                   true,
+                   {},
+                   {QStringLiteral("report window: 1")},
+                   {}};
+    QTest::newRow("Qt host: Esc on a lookup of a modeless window keeps its loop")
+        << HostRun{QStringLiteral(R10_QT_LIBRARY_HOST),
+                   {library, scratch(QStringLiteral("host_dlopen.conn")), QStringLiteral("lookup")},
+                   true,
+                   {},
+                   {QStringLiteral("report window: 1"), QStringLiteral("lookup open: 1"),
+                    QStringLiteral("loop still runs, window open: 1")},
+                   {}};
+}
+
+void TstHosts::hostRuns() {
+    QFETCH(HostRun, run);
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("R10_ROLE_PASSWORD"), QStringLiteral("papel-r10"));
+    // A locale every machine has, other than the hosts' own "C": Qt switches the C library to the
+    // environment's locale when it makes an application object.
+    environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+    environment.remove(QStringLiteral("LC_ALL"));
+    if (!run.withScreen) {
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            environment.remove(QLatin1String(name));
+    }
+    for (auto it = run.environment.cbegin(); it != run.environment.cend(); ++it) {
+        if (it.value().isNull())
+            environment.remove(it.key());
+        else
+            environment.insert(it.key(), it.value());
+    }
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(run.program, run.arguments);
+    QVERIFY2(process.waitForFinished(120000), "the host did not end");
+    const QString out = QString::fromLocal8Bit(process.readAllStandardOutput());
+    const QString err = QString::fromLocal8Bit(process.readAllStandardError());
+    QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0,
+             qPrintable(QStringLiteral("exit %1 (%2)\nstdout:\n%3\nstderr:\n%4")
+                            .arg(process.exitCode())
+                            .arg(process.exitStatus() == QProcess::NormalExit ? QStringLiteral("normal")
+                                                                              : QStringLiteral("crashed"))
+                            .arg(out, err)));
+    expectInOrder(out, run.stdoutLines, "stdout");
+    expectInOrder(err, run.stderrLines, "stderr");
+}
+
+QTEST_GUILESS_MAIN(TstHosts)
+#include "tst_Hosts.moc"
