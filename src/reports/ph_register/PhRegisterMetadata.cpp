@@ -47,7 +47,7 @@ report::PdfMetadata PhRegisterMetadata::of(PhRegisterReport& report) {
     const QString line = lines.locate(QStringLiteral("ID_LINHA_PRODUCAO"), filter.lineId)
                              ? lines.text(QStringLiteral("DESCRICAO"))
                              : QString::number(filter.lineId, 'f', 0);
-    return of(filter, line, data.connection().param(db::ConnectionParams::UserName));
+    return of(filter, line, data.connection().param(db::ConnectionParams::UserName()));
 }
 
 } // namespace r10::ph

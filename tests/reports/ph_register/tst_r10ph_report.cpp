@@ -283,14 +283,15 @@ void tst_R10phReport::summaryListsWhatTheFilterTakes() {
 
 void tst_R10phReport::absentFilterValuesAreNoted_data() {
     // A filter that finds nothing also says so.
-    const QString NothingFound = QStringLiteral("Nenhuma meia carcaça encontrada para o filtro informado.");
+    const QString nothingFound = QStringLiteral("Nenhuma meia carcaça encontrada para o filtro informado.");
     QTest::addColumn<QStringList>("filter");
     QTest::addColumn<QStringList>("notes");
     QTest::newRow("the printed chamber number instead of its code")
         << QStringList{QStringLiteral("--chamber"), QStringLiteral("1")}
-        << QStringList{QStringLiteral(
-               "Aviso: A câmara de código 1 não tem abertura neste dia (códigos do dia: 101, 102)."),
-                       NothingFound};
+        << QStringList{
+               QStringLiteral(
+                   "Aviso: A câmara de código 1 não tem abertura neste dia (códigos do dia: 101, 102)."),
+               nothingFound};
     QTest::newRow("a lot of another day")
         << QStringList{QStringLiteral("--lot"), QStringLiteral("13"), QStringLiteral("--lot"),
                        QStringLiteral("12")}
@@ -298,8 +299,8 @@ void tst_R10phReport::absentFilterValuesAreNoted_data() {
     QTest::newRow("an unknown qualification")
         << QStringList{QStringLiteral("--qualification"), QStringLiteral("hilton")}
         << QStringList{QStringLiteral(
-               "Aviso: A qualificação HILTON não ocorre neste dia (qualificações do dia: UE)."),
-                       NothingFound};
+                           "Aviso: A qualificação HILTON não ocorre neste dia (qualificações do dia: UE)."),
+                       nothingFound};
     QTest::newRow("every value present, in any case")
         << QStringList{QStringLiteral("--chamber"),       QStringLiteral("102"),
                        QStringLiteral("--lot"),           QStringLiteral("12"),

@@ -18,7 +18,7 @@ namespace r10::report {
 
 namespace {
 
-const QByteArray Signature("R10ARQ\r\n", 8);
+constexpr QByteArrayView Signature("R10ARQ\r\n", 8);
 constexpr int HashSize = 32;
 constexpr qsizetype HeaderSize = 8 + 2 + HashSize;
 // Larger than any report the module makes; a payload that claims more is not believed.
@@ -226,7 +226,7 @@ QByteArray ReportArchive::toBytes(const Document& document, const PdfMetadata& m
         PayloadWriter(out, document).write(document);
     }
     const QByteArray payload = qCompress(data);
-    QByteArray bytes = Signature;
+    QByteArray bytes = Signature.toByteArray();
     bytes.resize(bytes.size() + 2);
     qToBigEndian(FormatVersion, bytes.data() + Signature.size());
     bytes += QCryptographicHash::hash(payload, QCryptographicHash::Sha256);
