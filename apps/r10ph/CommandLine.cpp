@@ -81,9 +81,9 @@ CommandLine& CommandLine::stopAtFirstArgument() {
     return *this;
 }
 
-const CommandLine::Spec* CommandLine::spec(const QString& name) const {
+const CommandLine::Declared* CommandLine::declared(const QString& name) const {
     const auto found =
-        std::find_if(m_options.begin(), m_options.end(), [&](const Spec& s) { return s.name == name; });
+        std::find_if(m_options.begin(), m_options.end(), [&](const Declared& s) { return s.name == name; });
     return found == m_options.end() ? nullptr : &*found;
 }
 
@@ -95,14 +95,14 @@ void CommandLine::parse(const QStringList& arguments) {
     if (m_help || m_version)
         return;
 
-    for (const Spec& option : m_options) {
+    for (const Declared& option : m_options) {
         const QStringList given = option.valueName.isEmpty() ? QStringList() : m_parser.values(option.name);
         if (!option.repeatable && given.size() > 1)
             throw UsageError(
                 QStringLiteral("A opção --%1 foi informada mais de uma vez (%2); informe-a uma vez só.")
                     .arg(option.name, given.join(QStringLiteral(", "))));
     }
-    for (const Spec& option : m_options) {
+    for (const Declared& option : m_options) {
         if (option.required && !m_parser.isSet(option.name))
             throw UsageError(
                 QStringLiteral("Falta a opção --%1 %2: %3.")
@@ -110,7 +110,7 @@ void CommandLine::parse(const QStringList& arguments) {
     }
     const QStringList positional = m_parser.positionalArguments();
     if (positional.size() < m_arguments.size()) {
-        const Spec& missing = m_arguments.at(positional.size());
+        const Declared& missing = m_arguments.at(positional.size());
         throw UsageError(QStringLiteral("Falta o argumento %1: %2.").arg(missing.name, missing.description));
     }
     if (!m_stopAtFirstArgument && positional.size() > m_arguments.size())
@@ -132,13 +132,14 @@ void CommandLine::refuse(const QStringList& arguments) const {
             continue;
         const QString name =
             word.mid(word.startsWith(QLatin1String("--")) ? 2 : 1).section(QLatin1Char('='), 0, 0);
-        const bool takesValue = spec(name) && !spec(name)->valueName.isEmpty();
+        const Declared* option = declared(name);
+        const bool takesValue = option && !option->valueName.isEmpty();
         const bool hasValue = word.contains(QLatin1Char('='));
         if (!takesValue && hasValue)
             throw UsageError(QStringLiteral("A opção --%1 não leva valor.").arg(name));
         if (takesValue && !hasValue && i + 1 == arguments.size())
             throw UsageError(
-                QStringLiteral("A opção --%1 precisa de um valor (%2).").arg(name, spec(name)->valueName));
+                QStringLiteral("A opção --%1 precisa de um valor (%2).").arg(name, option->valueName));
         if (takesValue && !hasValue)
             ++i;
     }
@@ -147,9 +148,9 @@ void CommandLine::refuse(const QStringList& arguments) const {
 
 QString CommandLine::usageLine() const {
     QString line = QStringLiteral("Uso: ") + m_command;
-    for (const Spec& argument : m_arguments)
+    for (const Declared& argument : m_arguments)
         line += QLatin1Char(' ') + argument.name;
-    for (const Spec& option : m_options) {
+    for (const Declared& option : m_options) {
         if (option.required)
             line += QStringLiteral(" --%1 %2").arg(option.name, option.valueName);
     }
@@ -162,12 +163,12 @@ QString CommandLine::help() const {
     QString text = usageLine() + QStringLiteral("\n\n") + m_description + QStringLiteral("\n");
     if (!m_arguments.isEmpty()) {
         QList<QPair<QString, QString>> rows;
-        for (const Spec& argument : m_arguments)
+        for (const Declared& argument : m_arguments)
             rows.append({argument.name, argument.description});
         text += QStringLiteral("\nArgumentos:\n") + table(rows);
     }
     QList<QPair<QString, QString>> rows;
-    for (const Spec& option : m_options) {
+    for (const Declared& option : m_options) {
         QString names = QStringLiteral("--") + option.name;
         if (!option.valueName.isEmpty())
             names += QLatin1Char(' ') + option.valueName;

@@ -75,7 +75,7 @@ public:
     static QDate parseDate(const QString& text, const QString& what);
 
 private:
-    struct Spec {
+    struct Declared {
         QString name;
         QString valueName;
         QString description;
@@ -83,15 +83,15 @@ private:
         bool repeatable = false;
     };
 
-    const Spec* spec(const QString& name) const;
+    const Declared* declared(const QString& name) const;
     QString usageLine() const;
     [[noreturn]] void refuse(const QStringList& arguments) const;
 
     QString m_command;
     QString m_description;
     QString m_epilogue;
-    QList<Spec> m_arguments;
-    QList<Spec> m_options;
+    QList<Declared> m_arguments;
+    QList<Declared> m_options;
     QCommandLineParser m_parser;
     bool m_stopAtFirstArgument = false;
     bool m_help = false;
