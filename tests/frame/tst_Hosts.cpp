@@ -1,7 +1,9 @@
 // Host programs of several kinds load the built libr10.so, each in a process of its own, and the
 // process's outcome is checked: exit status, and what it printed, in order.
 
-#include <QProcess>
+#include "support/Program.h"
+
+#include <QProcessEnvironment>
 #include <QTest>
 
 namespace {
@@ -154,20 +156,13 @@ void TstHosts::hostRuns() {
         else
             environment.insert(it.key(), it.value());
     }
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(run.program, run.arguments);
-    QVERIFY2(process.waitForFinished(120000), "the host did not end");
-    const QString out = QString::fromLocal8Bit(process.readAllStandardOutput());
-    const QString err = QString::fromLocal8Bit(process.readAllStandardError());
-    QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0,
-             qPrintable(QStringLiteral("exit %1 (%2)\nstdout:\n%3\nstderr:\n%4")
-                            .arg(process.exitCode())
-                            .arg(process.exitStatus() == QProcess::NormalExit ? QStringLiteral("normal")
-                                                                              : QStringLiteral("crashed"))
-                            .arg(out, err)));
-    expectInOrder(out, run.stdoutLines, "stdout");
-    expectInOrder(err, run.stderrLines, "stderr");
+    const r10::test::ProgramRun host = r10::test::runProgram(run.program, run.arguments, environment);
+    QVERIFY2(host.exitCode == 0,
+             qPrintable(QStringLiteral("exit %1 (-1: crashed or did not end)\nstdout:\n%2\nstderr:\n%3")
+                            .arg(host.exitCode)
+                            .arg(host.out, host.err)));
+    expectInOrder(host.out, run.stdoutLines, "stdout");
+    expectInOrder(host.err, run.stderrLines, "stderr");
 }
 
 QTEST_GUILESS_MAIN(TstHosts)
