@@ -1,6 +1,7 @@
 #include "HostDbFixture.h"
 
 #include "hostdb/HostDatabase.h"
+#include "hostdb/SqliteBackend.h"
 #include "platform/core/Error.h"
 #include "platform/db/Connection.h"
 
@@ -48,6 +49,7 @@ QByteArray HostDbFixture::connectionText(const QString& company) const {
 }
 
 void HostDbFixture::open(db::Connection& connection, const QString& company) const {
+    hostdb::registerSqliteBackend();
     connection.setParam(db::ConnectionParams::Database(), serverName());
     connection.setParam(db::ConnectionParams::UserName(), QLatin1String(User));
     connection.setParam(db::ConnectionParams::Password(), QLatin1String(Password));

@@ -29,7 +29,7 @@ public:
     QByteArray connectionText(const QString& company = QStringLiteral("15")) const;
 
     // Gives the connection this file's server, user and password and the "DEFAULT COMPANY"
-    // parameter (none when company is null), and opens it.
+    // parameter (none when company is null), and opens it through the embedded database's backend.
     void open(db::Connection& connection, const QString& company = QStringLiteral("15")) const;
 
     // Writes EMPRESA.LOGOTIPO of a company directly in the file.

@@ -1,6 +1,7 @@
 #include "hostdb/TestDatabase.h"
 
 #include "hostdb/HostDatabase.h"
+#include "hostdb/SqliteBackend.h"
 #include "platform/db/Query.h"
 
 #include <QDir>
@@ -28,6 +29,7 @@ QString TestDatabase::create(const QString& fileName) {
 
 void TestDatabase::configure(db::Connection& connection, const QString& path, const QString& user,
                              const QString& password) {
+    hostdb::registerSqliteBackend();
     connection.setParam(db::ConnectionParams::Database(), connectionText(path));
     connection.setParam(db::ConnectionParams::UserName(), user);
     connection.setParam(db::ConnectionParams::Password(), password);

@@ -22,7 +22,8 @@ public:
     static QString create(const QString& fileName);
     // "Database" parameter text of r10::db::Connection for a file.
     static QString connectionText(const QString& path) { return QStringLiteral("sqlite:") + path; }
-    // Sets the parameters of a connection to the file, as User by default.
+    // Sets the parameters of a connection to the file, as User by default (and registers the
+    // embedded database's backend).
     static void configure(db::Connection& connection, const QString& path, const QString& user = User,
                           const QString& password = Password);
     // A configured connection, opened; each time it connects it enables the role VORNA_USER with

@@ -1,6 +1,7 @@
 #include "LookupDatabase.h"
 
 #include "hostdb/HostDatabase.h"
+#include "hostdb/SqliteBackend.h"
 #include "platform/db/ConnectionParams.h"
 #include "platform/db/Query.h"
 
@@ -31,6 +32,7 @@ LookupDatabase::LookupDatabase()
     auto database = hostdb::HostDatabase::create(path);
     database.addUser(User, Password, {1});
     database.setRolePassword(hostdb::HostDatabase::DefaultRole, Password);
+    hostdb::registerSqliteBackend();
     m_connection.setParam(db::ConnectionParams::Database(), QStringLiteral("sqlite:") + path);
     m_connection.setParam(db::ConnectionParams::UserName(), User);
     m_connection.setParam(db::ConnectionParams::Password(), Password);
