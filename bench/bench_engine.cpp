@@ -43,9 +43,9 @@ TextStyle style(qreal sizePt, bool bold = false, Qt::Alignment alignment = Qt::A
 // One row of the half-carcass table: a box and a text per column.
 Band tableRow() {
     struct Column {
-        const char* field;
-        qreal left;
-        qreal width;
+        const char* field = nullptr;
+        qreal left = 0;
+        qreal width = 0;
         Qt::Alignment alignment;
     };
     const Column columns[] = {{"LOTE", 0, 6.879, Qt::AlignRight},
