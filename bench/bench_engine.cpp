@@ -84,6 +84,7 @@ void build(Bench& bench, int rows, int groups) {
                                QStringLiteral("UE, China, Hong Kong, Chile, Arábia Saudita, Rússia, Egito")};
     bench.rowsPerGroup = rows / groups;
     std::vector<VectorPipeline::Row> openings;
+    openings.reserve(groups);
     for (int g = 0; g < groups; ++g)
         openings.push_back({g, QStringLiteral("Câmara %1").arg(g + 1)});
     bench.openings =
