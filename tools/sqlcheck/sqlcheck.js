@@ -211,11 +211,9 @@ class StatementChecker {
       } else if (alias) {
         names.add(aliasName(tree, alias));
       } else {
-        const element0 = tree.find(element, 'general_element');
-        if (element0 && element0.getText() === element.getText()) {
-          const parts = dottedParts(tree, element0);
-          names.add(parts[parts.length - 1]);
-        }
+        // A bare column keeps its name; any other expression gets one no text can spell.
+        const column = tree.find(element, 'general_element');
+        if (column && column.getText() === element.getText()) names.add(dottedParts(tree, column).pop());
       }
     }
     return names;
