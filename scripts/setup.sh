@@ -25,12 +25,24 @@ for pkg in "${PACKAGES[@]}"; do
     missing+=("$pkg")
   fi
 done
+# Node runs the check of the Oracle statements (tools/sqlcheck); any node of 18 or later will do,
+# Debian's or one already installed another way.
+if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+  missing+=(nodejs npm)
+fi
 if ((${#missing[@]})); then
   echo "Installing: ${missing[*]}"
   SUDO=""
   if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
   $SUDO apt-get update
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+# The checker's parser, at the version its lock file pins; installed again only when that changes.
+SQLCHECK=tools/sqlcheck
+if ! cmp -s "$SQLCHECK/package-lock.json" "$SQLCHECK/node_modules/.r10-installed-lock.json"; then
+  (cd "$SQLCHECK" && npm ci --no-audit --no-fund --loglevel=error)
+  cp "$SQLCHECK/package-lock.json" "$SQLCHECK/node_modules/.r10-installed-lock.json"
 fi
 
 BUILD_DIR="${R10_BUILD_DIR:-build}"
