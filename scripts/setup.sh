@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the project needs (only those missing), then configures and
-# builds into ./build: the targets named as arguments, or everything. Used by both quick-start
-# commands and by CI.
+# builds into ./build (or R10_BUILD_DIR): the targets named as arguments, or everything. Used by
+# both quick-start commands and by CI. R10_GATES=ON also installs the tools of scripts/gates.sh;
+# R10_WERROR and R10_SANITIZE (ON/OFF) set the CMake options of the same names.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,6 +17,7 @@ PACKAGES=(
   xvfb xauth
   cups printer-driver-cups-pdf
 )
+if [ "${R10_GATES:-OFF}" = ON ]; then PACKAGES+=(clang-format clang-tidy); fi
 
 missing=()
 for pkg in "${PACKAGES[@]}"; do
@@ -48,5 +50,6 @@ BUILD_DIR="${R10_BUILD_DIR:-build}"
 # let them share one cache.
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
 cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
+  -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
+  ${R10_WERROR:+"-DR10_WERROR=$R10_WERROR"} ${R10_SANITIZE:+"-DR10_SANITIZE=$R10_SANITIZE"}
 cmake --build "$BUILD_DIR" -j "$(nproc)" ${1:+--target "$@"}
