@@ -43,9 +43,9 @@ TextStyle style(qreal sizePt, bool bold = false, Qt::Alignment alignment = Qt::A
 // One row of the half-carcass table: a box and a text per column.
 Band tableRow() {
     struct Column {
-        const char* field;
-        qreal left;
-        qreal width;
+        const char* field = nullptr;
+        qreal left = 0;
+        qreal width = 0;
         Qt::Alignment alignment;
     };
     const Column columns[] = {{"LOTE", 0, 6.879, Qt::AlignRight},
@@ -84,6 +84,7 @@ void build(Bench& bench, int rows, int groups) {
                                QStringLiteral("UE, China, Hong Kong, Chile, Arábia Saudita, Rússia, Egito")};
     bench.rowsPerGroup = rows / groups;
     std::vector<VectorPipeline::Row> openings;
+    openings.reserve(groups);
     for (int g = 0; g < groups; ++g)
         openings.push_back({g, QStringLiteral("Câmara %1").arg(g + 1)});
     bench.openings =

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the project needs (only those missing), then configures and
-# builds into ./build: the targets named as arguments, or everything. Used by both quick-start
-# commands and by CI.
+# builds into ./build (or R10_BUILD_DIR): the targets named as arguments, or everything. Used by
+# both quick-start commands and by CI. R10_GATES=ON also installs the tools of scripts/gates.sh;
+# R10_WERROR and R10_SANITIZE (ON/OFF) set the CMake options of the same names.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,6 +17,7 @@ PACKAGES=(
   xvfb xauth
   cups printer-driver-cups-pdf
 )
+if [ "${R10_GATES:-OFF}" = ON ]; then PACKAGES+=(clang-format clang-tidy); fi
 
 missing=()
 for pkg in "${PACKAGES[@]}"; do
@@ -23,6 +25,11 @@ for pkg in "${PACKAGES[@]}"; do
     missing+=("$pkg")
   fi
 done
+# Node runs the check of the Oracle statements (tools/sqlcheck); any node of 18 or later will do,
+# Debian's or one already installed another way.
+if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+  missing+=(nodejs npm)
+fi
 if ((${#missing[@]})); then
   echo "Installing: ${missing[*]}"
   SUDO=""
@@ -31,10 +38,18 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
 fi
 
+# The checker's parser, at the version its lock file pins; installed again only when that changes.
+SQLCHECK=tools/sqlcheck
+if ! cmp -s "$SQLCHECK/package-lock.json" "$SQLCHECK/node_modules/.r10-installed-lock.json"; then
+  (cd "$SQLCHECK" && npm ci --no-audit --no-fund --loglevel=error)
+  cp "$SQLCHECK/package-lock.json" "$SQLCHECK/node_modules/.r10-installed-lock.json"
+fi
+
 BUILD_DIR="${R10_BUILD_DIR:-build}"
 # ccache keeps rebuilds of other checkouts and later runs cheap; paths relative to the checkout
 # let them share one cache.
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
 cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
+  -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
+  ${R10_WERROR:+"-DR10_WERROR=$R10_WERROR"} ${R10_SANITIZE:+"-DR10_SANITIZE=$R10_SANITIZE"}
 cmake --build "$BUILD_DIR" -j "$(nproc)" ${1:+--target "$@"}

@@ -6,7 +6,7 @@
 namespace r10::app {
 
 // The largest connection file read: a few key=value lines need far less.
-constexpr qsizetype MaxConnectionFileSize = 64 * 1024;
+constexpr qsizetype MaxConnectionFileSize = qsizetype{64} * 1024;
 
 // The connection text a command hands to the module's DBSyncXE, read from the file given with
 // --connection: the same 8-bit key=value lines the host hands over. Only a regular file of at most

@@ -68,7 +68,7 @@ QString rolePasswordForNewDatabase() {
         return *configured;
     QByteArray bytes(18, Qt::Uninitialized);
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(bytes.data()), bytes.size() / 4);
-    const QString password =
+    QString password =
         QString::fromLatin1(bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
     RolePassword::write(password);
     out() << QStringLiteral("Senha da role gerada e gravada em %1 (somente o dono pode ler).")

@@ -70,7 +70,8 @@ Writer pdf(const CommandLine& args) {
 Writer png(const CommandLine& args) {
     const QString folder = args.value(QStringLiteral("png"));
     const qreal dpi = qreal(args.integer(QStringLiteral("dpi"), 10, 1200, 150));
-    return [folder, dpi](const ReportRun& run) { report::PngExporter::writePages(run.document, folder, dpi); };
+    return
+        [folder, dpi](const ReportRun& run) { report::PngExporter::writePages(run.document, folder, dpi); };
 }
 
 Writer json(const CommandLine& args) {

@@ -31,10 +31,9 @@ QDateTime GetServerDateTime(db::Connection& connection) {
         throw DatabaseError(QStringLiteral("A data/hora do servidor não foi retornada."));
     const QVariant value = query.value(QStringLiteral("Data"));
     // Oracle hands a date-time; the embedded database its ISO text.
-    const QDateTime dateTime =
-        value.typeId() == QMetaType::QDateTime
-            ? value.toDateTime()
-            : QDateTime::fromString(value.toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    QDateTime dateTime = value.typeId() == QMetaType::QDateTime
+                             ? value.toDateTime()
+                             : QDateTime::fromString(value.toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     if (!dateTime.isValid())
         throw DatabaseError(QStringLiteral("Data/hora do servidor inválida: \"%1\".").arg(value.toString()));
     return dateTime;

@@ -17,7 +17,7 @@ QDate dayZero() {
 double toDayCount(const QDateTime& dateTime) {
     const qint64 days = dayZero().daysTo(dateTime.date());
     const double fraction = double(dateTime.time().msecsSinceStartOfDay()) / MsPerDay;
-    return days >= 0 ? days + fraction : days - fraction;
+    return days >= 0 ? double(days) + fraction : double(days) - fraction;
 }
 
 QDateTime fromDayCount(double days) {

@@ -140,7 +140,7 @@ QPixmap ReportViewer::pagePixmap() {
     const QString key = QStringLiteral("%1/%2").arg(m_page).arg(scale * ratio, 0, 'f', 4);
     if (QPixmap* cached = m_cache.object(key))
         return *cached;
-    const QPixmap pixmap = drawPage(m_document.pages.at(static_cast<size_t>(m_page - 1)), scale, ratio);
+    QPixmap pixmap = drawPage(m_document.pages.at(static_cast<size_t>(m_page - 1)), scale, ratio);
     ++m_pagesDrawn;
     const int cost = qMax(1, static_cast<int>(qint64(pixmap.width()) * pixmap.height() * 4 / 1024));
     m_cache.insert(key, new QPixmap(pixmap), cost);

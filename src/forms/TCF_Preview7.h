@@ -61,14 +61,14 @@ public:
     ui::ClickButton* B_Arquiva;
     ui::ClickButton* B_Abre;
     QFrame* Panel2;
-    QLabel* Label2;
+    QLabel* Label2 = nullptr;
     ui::ClickButton* SpeedButton3;
     ui::ClickButton* SpeedButton4;
     TNumEdit* NumEdit1;
     ui::ClickButton* SpeedButton5;
     ui::ClickButton* SpeedButton6;
     QFrame* Panel3;
-    QLabel* Label3;
+    QLabel* Label3 = nullptr;
     QComboBox* AdrockComboBox1;
     QListView* lvMiniaturas;
     ReportViewer* ppViewer1;

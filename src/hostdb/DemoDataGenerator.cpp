@@ -199,11 +199,12 @@ QVector<DemoDataGenerator::Opening> DemoDataGenerator::openLine(int line, int da
             maturation = QVariant(); // an opening whose flag was never filled in
         const bool matured = maturation.toInt() == 1;
 
-        const QDateTime closing = slaughter.addSecs((14 * 60 + i * 25 + pick(20) + (second ? 300 : 0)) * 60);
+        const QDateTime closing =
+            slaughter.addSecs((14 * 60 + i * 25 + pick(20) + (second ? 300 : 0)) * qint64{60});
         const QDateTime opened =
-            closing.addSecs(((matured ? 48 : 20) * 60 + pick(matured ? 24 * 60 : 10 * 60)) * 60);
-        const QDateTime collectionStart = opened.addSecs((10 + pick(30)) * 60);
-        const QDateTime collectionEnd = collectionStart.addSecs((30 + pick(90)) * 60);
+            closing.addSecs(((matured ? 48 : 20) * 60 + pick(matured ? 24 * 60 : 10 * 60)) * qint64{60});
+        const QDateTime collectionStart = opened.addSecs((10 + pick(30)) * qint64{60});
+        const QDateTime collectionEnd = collectionStart.addSecs((30 + pick(90)) * qint64{60});
         const bool released = chance(0.9);
         const QVariant employee = chance(0.1) ? QVariant() : QVariant(1 + pick(4));
         const qint64 id = m_nextOpening++;
@@ -220,7 +221,7 @@ QVector<DemoDataGenerator::Opening> DemoDataGenerator::openLine(int line, int da
                                timestamp(collectionStart),
                                timestamp(collectionEnd),
                                released ? 1 : 0,
-                               released ? QVariant(timestamp(collectionEnd.addSecs(20 * 60))) : QVariant(),
+                               released ? QVariant(timestamp(collectionEnd.addSecs(20 * 60LL))) : QVariant(),
                                released ? QVariant(QStringLiteral("CQUALIDADE")) : QVariant(),
                                roundTo(2.0 + pick(50) / 10.0, 1),
                                QStringLiteral("OPERADOR%1").arg(1 + pick(3)),

@@ -102,7 +102,7 @@ QString OracleNumberFormat::format(qint64 value, QChar decimal, QChar group) con
                   group);
 }
 
-QString OracleNumberFormat::layout(bool negative, Digits digits, QChar decimal, QChar group) const {
+QString OracleNumberFormat::layout(bool negative, const Digits& digits, QChar decimal, QChar group) const {
     qsizetype positions = 0;
     qsizetype firstZero = -1;
     for (const Element element : m_integer) {

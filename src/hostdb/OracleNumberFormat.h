@@ -44,7 +44,7 @@ private:
 
     static Digits digitsOf(double magnitude);
     static Digits rounded(Digits digits, int decimals);
-    QString layout(bool negative, Digits digits, QChar decimal, QChar group) const;
+    QString layout(bool negative, const Digits& digits, QChar decimal, QChar group) const;
 
     bool m_fillMode = false;
     int m_width = 0; // characters of the model without FM

@@ -15,7 +15,7 @@ namespace r10::hostdb {
 class PasswordHash {
 public:
     static constexpr int MaxPbkdf2Iterations = 1000000;
-    static constexpr qint64 MaxArgon2MemoryKiB = 256 * 1024;
+    static constexpr qint64 MaxArgon2MemoryKiB = qint64{256} * 1024;
     static constexpr qint64 MaxArgon2Passes = 10;
     static constexpr qint64 MaxArgon2Lanes = 4;
 

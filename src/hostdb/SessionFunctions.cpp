@@ -310,7 +310,8 @@ void horas(Context* ctx, int, Value** argv) {
     const double value = days.toDouble();
     // Whole seconds first: a difference of times read to the second is not always exact in days.
     const qint64 minutes = std::llround(std::abs(value) * 86400.0) / 60;
-    const double hoursMinutes = double(minutes / 60) + double(minutes % 60) / 100.0;
+    const qint64 wholeHours = minutes / 60;
+    const double hoursMinutes = double(wholeHours) + double(minutes % 60) / 100.0;
     sqlite3_result_double(ctx, value < 0 && minutes > 0 ? -hoursMinutes : hoursMinutes);
 }
 

@@ -1,19 +1,23 @@
-#include "HostDbFixture.h"
 #include "data/DatabaseRoutines.h"
 #include "data/SelectionListWriter.h"
 #include "platform/core/Error.h"
 #include "platform/db/Query.h"
+#include "support/TestDatabase.h"
 
 #include <QBuffer>
 #include <QTest>
 
+#include <optional>
+
 using namespace r10::data;
-using r10::test::HostDbFixture;
+using r10::test::TestDatabase;
 
 namespace {
 
 struct ConnectedLibrary {
-    explicit ConnectedLibrary(const HostDbFixture& db) { db.open(library.DBXConnection()); }
+    explicit ConnectedLibrary(const TestDatabase& db) {
+        db.connect(library.DBXConnection(), QStringLiteral("15"));
+    }
     r10::db::Connection& connection() { return library.DBXConnection(); }
 
     TGlobal_Library library;
@@ -61,11 +65,15 @@ private slots:
     void routinesOnClosedConnection();
 
 private:
-    std::unique_ptr<HostDbFixture> m_db;
+    void setLogo(const QVariant& logo) const {
+        m_db->execute(QStringLiteral("UPDATE EMPRESA SET LOGOTIPO = ? WHERE CODIGO_EMPRESA = 15"), {logo});
+    }
+
+    std::optional<TestDatabase> m_db;
 };
 
 void TstDatabaseRoutines::initTestCase() {
-    m_db = std::make_unique<HostDbFixture>(QStringLiteral("database_routines.db"));
+    m_db = TestDatabase::hostCompanies(r10::test::scratchPath(QStringLiteral("database_routines.db")));
 }
 
 void TstDatabaseRoutines::addClausulaInChoosesColumnByType_data() {
@@ -210,7 +218,7 @@ void TstDatabaseRoutines::logoOfCurrentCompany() {
     QFETCH(int, company);
     QFETCH(QSize, size);
 
-    m_db->setLogo(15, logo);
+    setLogo(logo);
     ConnectedLibrary db(*m_db);
     db.library.SetEmpresa(company);
     const std::optional<QImage> image = GetLogoEmpresa(db.connection());
@@ -229,7 +237,7 @@ void TstDatabaseRoutines::serverDateTime() {
 }
 
 void TstDatabaseRoutines::routinesOnClosedConnection() {
-    m_db->setLogo(15, bmp(4, 3));
+    setLogo(bmp(4, 3));
     ConnectedLibrary db(*m_db);
     db.connection().close();
     QVERIFY(!GetLogoEmpresa(db.connection()));

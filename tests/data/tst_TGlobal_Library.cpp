@@ -1,7 +1,7 @@
-#include "HostDbFixture.h"
 #include "data/TGlobal_Library.h"
 #include "platform/core/Error.h"
 #include "platform/db/Query.h"
+#include "support/TestDatabase.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,9 +9,10 @@
 #include <QTest>
 
 #include <limits>
+#include <optional>
 
 using r10::data::TGlobal_Library;
-using r10::test::HostDbFixture;
+using r10::test::TestDatabase;
 
 namespace {
 
@@ -65,15 +66,15 @@ private slots:
     void saveLogRefusesPrefixLeavingFolder();
 
 private:
-    std::unique_ptr<HostDbFixture> m_db;
+    std::optional<TestDatabase> m_db;
 };
 
 void TstGlobalLibrary::initTestCase() {
-    m_db = std::make_unique<HostDbFixture>(QStringLiteral("global_library.db"));
+    m_db = TestDatabase::hostCompanies(r10::test::scratchPath(QStringLiteral("global_library.db")));
 }
 
 void TstGlobalLibrary::init() {
-    qputenv("R10_ROLE_PASSWORD", HostDbFixture::RolePassword);
+    qputenv("R10_ROLE_PASSWORD", m_db->user().rolePassword.toUtf8());
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     QDir(logFolder()).removeRecursively();
 }
@@ -112,7 +113,7 @@ void TstGlobalLibrary::sessionCompanyFromDefaultCompany() {
 
     QLocale::setDefault(QLocale(locale));
     TGlobal_Library library;
-    m_db->open(library.DBXConnection(), company);
+    m_db->connect(library.DBXConnection(), company);
     QCOMPARE(sessionCompany(library.DBXConnection()), expected);
     // The national-language step ran too: the session writes decimals with a comma.
     QCOMPARE(scalar(library.DBXConnection(), QStringLiteral("SELECT TO_CHAR(1.5)")).toString(),
@@ -136,7 +137,7 @@ void TstGlobalLibrary::failingRoleStepLeavesConnectionOpen() {
     r10::db::Connection& connection = library.DBXConnection();
     const quint64 before = connection.statementsExecuted();
     try {
-        m_db->open(library.DBXConnection(), QStringLiteral("15"));
+        m_db->connect(library.DBXConnection(), QStringLiteral("15"));
         QFAIL("the session set-up did not fail");
     } catch (const r10::DatabaseError&) {
         QVERIFY(reachesDatabase);
@@ -153,7 +154,7 @@ void TstGlobalLibrary::failingRoleStepLeavesConnectionOpen() {
 void TstGlobalLibrary::setEmpresaSwitchesCompany() {
     TGlobal_Library library;
     QVERIFY_THROWS_EXCEPTION(r10::DatabaseError, library.SetEmpresa(20));
-    m_db->open(library.DBXConnection(), QStringLiteral("15"));
+    m_db->connect(library.DBXConnection(), QStringLiteral("15"));
     library.SetEmpresa(20);
     QCOMPARE(sessionCompany(library.DBXConnection()), 20.0);
 }
@@ -172,7 +173,7 @@ void TstGlobalLibrary::setEmpresaRefusesNoCompanyCode_data() {
 void TstGlobalLibrary::setEmpresaRefusesNoCompanyCode() {
     QFETCH(double, company);
     TGlobal_Library library;
-    m_db->open(library.DBXConnection(), QStringLiteral("15"));
+    m_db->connect(library.DBXConnection(), QStringLiteral("15"));
     const quint64 before = library.DBXConnection().statementsExecuted();
     try {
         library.SetEmpresa(company);
@@ -191,7 +192,7 @@ void TstGlobalLibrary::setEmpresaRefusesNoCompanyCode() {
 void TstGlobalLibrary::secondConnectionCopiesMainParameters() {
     TGlobal_Library library;
     QVERIFY(!library.SQLconectionThreads().isOpen());
-    m_db->open(library.DBXConnection(), QStringLiteral("15"));
+    m_db->connect(library.DBXConnection(), QStringLiteral("15"));
     r10::db::Connection& threads = library.SQLconectionThreads();
     threads.open();
     QVERIFY(threads.isOpen());

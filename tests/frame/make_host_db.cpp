@@ -9,8 +9,8 @@
 //                      accented password
 //   host_accented.conn its connection text in UTF-8, after a byte order mark
 
-#include "../data/HostDbFixture.h"
 #include "hostdb/HostDatabase.h"
+#include "support/TestDatabase.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -33,19 +33,22 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     try {
-        const r10::test::HostDbFixture db(QStringLiteral("host_dlopen.db"));
+        using r10::test::scratchPath;
+        using r10::test::TestDatabase;
+        const TestDatabase db = TestDatabase::hostCompanies(scratchPath(QStringLiteral("host_dlopen.db")));
         const QString folder = QFileInfo(db.path()).path();
-        const QByteArray text = db.connectionText();
+        const QByteArray text = db.connectionText(QStringLiteral("15"));
         writeFile(folder + QStringLiteral("/host_dlopen.conn"), text);
         QByteArray wrong = text;
-        wrong.replace(QByteArray("PASSWORD=") + r10::test::HostDbFixture::Password, "PASSWORD=errada");
+        wrong.replace("PASSWORD=" + db.user().password.toUtf8(), "PASSWORD=errada");
         writeFile(folder + QStringLiteral("/host_wrong.conn"), wrong);
         writeFile(folder + QStringLiteral("/host_oracle.conn"),
                   "SERVER NAME=//servidor:1521/ORCL\r\nUSER NAME=R10\r\nPASSWORD=x\r\n");
         writeFile(folder + QStringLiteral("/host_empty.conn"), "");
 
         QDir(folder).mkpath(QStringLiteral("relatório ph"));
-        const r10::test::HostDbFixture accented(QStringLiteral("relatório ph/banco ação.db"));
+        const TestDatabase accented =
+            TestDatabase::hostCompanies(scratchPath(QStringLiteral("relatório ph/banco ação.db")));
         const QString password = QStringLiteral("maçã=ç");
         r10::hostdb::HostDatabase::open(accented.path()).addUser(QStringLiteral("INSPETOR"), password, {15});
         writeFile(folder + QStringLiteral("/host_accented.conn"),

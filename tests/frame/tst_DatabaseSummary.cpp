@@ -1,13 +1,15 @@
-#include "../data/HostDbFixture.h"
 #include "data/TGlobal_Library.h"
 #include "frame/DatabaseSummary.h"
 #include "frame/ModuleState.h"
+#include "support/TestDatabase.h"
 
 #include <QTest>
 
+#include <optional>
+
 using r10::frame::DatabaseSummary;
 using r10::frame::ModuleState;
-using r10::test::HostDbFixture;
+using r10::test::TestDatabase;
 
 class TstDatabaseSummary : public QObject {
     Q_OBJECT
@@ -18,11 +20,11 @@ private slots:
     void summaryOfSessionCompany();
 
 private:
-    std::unique_ptr<HostDbFixture> m_db;
+    std::optional<TestDatabase> m_db;
 };
 
 void TstDatabaseSummary::initTestCase() {
-    m_db = std::make_unique<HostDbFixture>(QStringLiteral("summary.db"));
+    m_db = TestDatabase::hostCompanies(r10::test::scratchPath(QStringLiteral("summary.db")));
     const QStringList statements = {
         // Line 2 is inactive: it counts for its company but no report can take it.
         QStringLiteral("INSERT INTO LINHA_PRODUCAO (ID_LINHA_PRODUCAO, CODIGO_EMPRESA, DESCRICAO, ATIVA, "

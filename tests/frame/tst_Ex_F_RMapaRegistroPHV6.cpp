@@ -1,17 +1,19 @@
-#include "../data/HostDbFixture.h"
 #include "data/DatabaseRoutines.h"
 #include "data/TGlobal_Library.h"
 #include "frame/ModuleState.h"
 #include "platform/ui/ScriptedMessages.h"
 #include "reports/ph_register/TF_RMapaRegistroPHV6.h"
+#include "support/TestDatabase.h"
 
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
 
+#include <optional>
+
 using r10::frame::ModuleState;
 using r10::ph::TF_RMapaRegistroPHV6;
-using r10::test::HostDbFixture;
+using r10::test::TestDatabase;
 
 class TstEx_F_RMapaRegistroPHV6 : public QObject {
     Q_OBJECT
@@ -23,11 +25,11 @@ private slots:
     void modelessWindowsLiveUntilLibExit();
 
 private:
-    std::unique_ptr<HostDbFixture> m_database;
+    std::optional<TestDatabase> m_database;
 };
 
 void TstEx_F_RMapaRegistroPHV6::initTestCase() {
-    m_database = std::make_unique<HostDbFixture>(QStringLiteral("report_export.db"));
+    m_database = TestDatabase::hostCompanies(r10::test::scratchPath(QStringLiteral("report_export.db")));
 }
 
 void TstEx_F_RMapaRegistroPHV6::modalCallChecksTheClocks_data() {
@@ -46,7 +48,7 @@ void TstEx_F_RMapaRegistroPHV6::modalCallChecksTheClocks() {
     QFETCH(bool, opens);
 
     ModuleState module;
-    module.DBSyncXE(m_database->connectionText().constData());
+    module.DBSyncXE(m_database->connectionText(QStringLiteral("15")).constData());
     r10::ui::ScriptedMessages messages;
 
     bool shownModally = false;
@@ -83,7 +85,7 @@ void TstEx_F_RMapaRegistroPHV6::modalCallChecksTheClocks() {
 
 void TstEx_F_RMapaRegistroPHV6::modelessWindowsLiveUntilLibExit() {
     ModuleState module;
-    module.DBSyncXE(m_database->connectionText().constData());
+    module.DBSyncXE(m_database->connectionText(QStringLiteral("15")).constData());
     // No comparison without a modal window.
     module.setLocalClock([] { return QDateTime::currentDateTime().addDays(1); });
     r10::ui::ScriptedMessages messages;

@@ -1,4 +1,3 @@
-#include "../data/HostDbFixture.h"
 #include "data/DatabaseRoutines.h"
 #include "data/FormatSettings.h"
 #include "data/TGlobal_Library.h"
@@ -10,12 +9,15 @@
 #include "platform/db/Query.h"
 #include "platform/ui/ScriptedMessages.h"
 #include "reports/ph_register/TF_RMapaRegistroPHV6.h"
+#include "support/TestDatabase.h"
 
 #include <QComboBox>
 #include <QTest>
 
+#include <optional>
+
 using r10::frame::ModuleState;
-using r10::test::HostDbFixture;
+using r10::test::TestDatabase;
 
 namespace {
 
@@ -50,17 +52,17 @@ private slots:
     void withoutTheRoleNothingRuns();
 
 private:
-    std::unique_ptr<HostDbFixture> m_first;
-    std::unique_ptr<HostDbFixture> m_second;
+    std::optional<TestDatabase> m_first;
+    std::optional<TestDatabase> m_second;
 };
 
 void TstModuleState::initTestCase() {
-    m_first = std::make_unique<HostDbFixture>(QStringLiteral("module_first.db"));
-    m_second = std::make_unique<HostDbFixture>(QStringLiteral("module_second.db"));
+    m_first = TestDatabase::hostCompanies(r10::test::scratchPath(QStringLiteral("module_first.db")));
+    m_second = TestDatabase::hostCompanies(r10::test::scratchPath(QStringLiteral("module_second.db")));
 }
 
 void TstModuleState::init() {
-    qputenv("R10_ROLE_PASSWORD", HostDbFixture::RolePassword);
+    qputenv("R10_ROLE_PASSWORD", m_first->user().rolePassword.toUtf8());
 }
 
 void TstModuleState::loadAndUnload() {
@@ -88,7 +90,7 @@ void TstModuleState::loadAndUnload() {
 
 void TstModuleState::connectsWithTheHostText() {
     ModuleState module;
-    module.DBSyncXE(m_first->connectionText().constData());
+    module.DBSyncXE(m_first->connectionText(QStringLiteral("15")).constData());
     QVERIFY(mainConnection().isOpen());
     QCOMPARE(scalar(QStringLiteral("SELECT GET_EMPRESA()")).toInt(), 15);
     QCOMPARE(mainConnection().param(QStringLiteral("DEFAULT COMPANY")), QStringLiteral("15"));
@@ -97,7 +99,7 @@ void TstModuleState::connectsWithTheHostText() {
     QVERIFY(!owner->isVisible());
 
     // Without "DEFAULT COMPANY" the parameter goes and the session gets company 0.
-    module.DBSyncXE(m_first->connectionText(QString()).constData());
+    module.DBSyncXE(m_first->connectionText().constData());
     QVERIFY(!mainConnection().hasParam(QStringLiteral("DEFAULT COMPANY")));
     QCOMPARE(scalar(QStringLiteral("SELECT GET_EMPRESA()")).toInt(), 0);
     QCOMPARE(module.ownerWindow(), owner);
@@ -111,7 +113,7 @@ void TstModuleState::secondCallReconnects() {
         module.DBSyncXE(text.constData());
         return mainConnection().statementsExecuted() - before;
     };
-    QCOMPARE(statementsOf(m_first->connectionText()), quint64(3));
+    QCOMPARE(statementsOf(m_first->connectionText(QStringLiteral("15"))), quint64(3));
     QCOMPARE(statementsOf(m_second->connectionText(QStringLiteral("20"))), quint64(3));
     QCOMPARE(scalar(QStringLiteral("SELECT file FROM pragma_database_list WHERE name = 'main'")).toString(),
              m_second->path());
@@ -128,10 +130,9 @@ void TstModuleState::failingConnectionReachesTheCaller_data() {
     QTest::addColumn<QByteArray>("userPassword");
     QTest::addColumn<bool>("staysOpen");
 
-    QTest::newRow("wrong role password")
-        << QByteArray("errada") << QByteArray(HostDbFixture::Password) << true;
+    QTest::newRow("wrong role password") << QByteArray("errada") << m_first->user().password.toUtf8() << true;
     QTest::newRow("wrong user password")
-        << QByteArray(HostDbFixture::RolePassword) << QByteArray("errada") << false;
+        << m_first->user().rolePassword.toUtf8() << QByteArray("errada") << false;
 }
 
 void TstModuleState::failingConnectionReachesTheCaller() {
@@ -141,8 +142,8 @@ void TstModuleState::failingConnectionReachesTheCaller() {
 
     ModuleState module;
     qputenv("R10_ROLE_PASSWORD", rolePassword);
-    QByteArray text = m_first->connectionText();
-    text.replace(QByteArray("PASSWORD=") + HostDbFixture::Password, "PASSWORD=" + userPassword);
+    QByteArray text = m_first->connectionText(QStringLiteral("15"));
+    text.replace("PASSWORD=" + m_first->user().password.toUtf8(), "PASSWORD=" + userPassword);
     QVERIFY_THROWS_EXCEPTION(r10::DatabaseError, module.DBSyncXE(text.constData()));
     QCOMPARE(mainConnection().isOpen(), staysOpen);
     // Nothing to connect to.
@@ -152,20 +153,21 @@ void TstModuleState::failingConnectionReachesTheCaller() {
 void TstModuleState::setEmpresaSwitchesCompany() {
     ModuleState module;
     QVERIFY_THROWS_EXCEPTION(r10::DatabaseError, module.SetEmpresa(20));
-    module.DBSyncXE(m_first->connectionText().constData());
+    module.DBSyncXE(m_first->connectionText(QStringLiteral("15")).constData());
     module.SetEmpresa(20);
     QCOMPARE(scalar(QStringLiteral("SELECT GET_EMPRESA()")).toInt(), 20);
 }
 
 void TstModuleState::libExitEndsTheModule() {
     ModuleState module;
-    module.DBSyncXE(m_first->connectionText().constData());
+    module.DBSyncXE(m_first->connectionText(QStringLiteral("15")).constData());
     module.LibExit();
     QVERIFY(!module.F_PesquisaGlobal7());
     QVERIFY(!module.F_PesquisaGlobal7Report());
     QVERIFY(!r10::data::Global_Library);
     QVERIFY_THROWS_EXCEPTION(r10::Error, module.SetEmpresa(15));
-    QVERIFY_THROWS_EXCEPTION(r10::Error, module.DBSyncXE(m_first->connectionText().constData()));
+    QVERIFY_THROWS_EXCEPTION(r10::Error,
+                             module.DBSyncXE(m_first->connectionText(QStringLiteral("15")).constData()));
     // The field maps stay until the unload.
     QVERIFY(r10::integration::MapaLadoCarcaca);
 }
@@ -200,7 +202,8 @@ void TstModuleState::exportsStopEveryFailure() {
     QVERIFY2(messages.messages().at(0).text.startsWith(message), qPrintable(messages.messages().at(0).text));
 
     // The module carries on: a later call with a good text connects.
-    ModuleState::runExport([&] { module.DBSyncXE(m_first->connectionText().constData()); });
+    ModuleState::runExport(
+        [&] { module.DBSyncXE(m_first->connectionText(QStringLiteral("15")).constData()); });
     QCOMPARE(messages.count(), 1);
     QCOMPARE(scalar(QStringLiteral("SELECT GET_EMPRESA()")).toInt(), 15);
 }
@@ -209,7 +212,8 @@ void TstModuleState::withoutTheRoleNothingRuns() {
     ModuleState module;
     r10::ui::ScriptedMessages messages;
     qputenv("R10_ROLE_PASSWORD", "errada");
-    ModuleState::runExport([&] { module.DBSyncXE(m_first->connectionText().constData()); });
+    ModuleState::runExport(
+        [&] { module.DBSyncXE(m_first->connectionText(QStringLiteral("15")).constData()); });
     QCOMPARE(messages.count(), 1);
     QVERIFY(messages.messages().at(0).text.startsWith(QStringLiteral("ORA-01979")));
     QVERIFY(mainConnection().isOpen());

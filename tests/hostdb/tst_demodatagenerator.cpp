@@ -3,7 +3,7 @@
 
 #include "hostdb/DemoDataGenerator.h"
 #include "hostdb/HostDatabase.h"
-#include "hostdb/TestDatabase.h"
+#include "support/TestDatabase.h"
 
 #include <QCryptographicHash>
 #include <QImage>
@@ -15,12 +15,12 @@
 using r10::hostdb::DemoDataGenerator;
 using r10::hostdb::DemoOptions;
 using r10::hostdb::HostDatabase;
-using r10::test::TestDatabase;
+using r10::test::scratchPath;
 
 namespace {
 
 QString generate(const QString& fileName, const DemoOptions& options) {
-    const QString path = TestDatabase::freshPath(fileName);
+    const QString path = scratchPath(fileName);
     auto database = HostDatabase::create(path);
     DemoDataGenerator(options).fill(database);
     return path;

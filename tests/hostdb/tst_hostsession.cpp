@@ -4,10 +4,10 @@
 #include "hostdb/HostSession.h"
 #include "hostdb/PasswordHash.h"
 #include "hostdb/SqliteStatement.h"
-#include "hostdb/TestDatabase.h"
 #include "platform/core/Error.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "support/TestDatabase.h"
 
 #include <QFile>
 #include <QSqlDatabase>
@@ -18,7 +18,10 @@
 
 using r10::db::Connection;
 using r10::db::Query;
+using r10::test::scratchPath;
 using r10::test::TestDatabase;
+
+static const r10::test::DatabaseUser& defaultUser = TestDatabase::DefaultUser;
 
 class HostSessionTest : public QObject {
     Q_OBJECT
@@ -51,7 +54,7 @@ private:
 
 std::unique_ptr<Connection> HostSessionTest::connect(const QString& name, const QString& user,
                                                      const QString& password) const {
-    return TestDatabase::open(name, m_path, user, password);
+    return r10::test::openConnection(name, m_path, user, password, defaultUser.rolePassword);
 }
 
 QVariant HostSessionTest::scalar(Connection& connection, const QString& sql) {
@@ -61,7 +64,7 @@ QVariant HostSessionTest::scalar(Connection& connection, const QString& sql) {
 }
 
 void HostSessionTest::initTestCase() {
-    m_path = TestDatabase::create(QStringLiteral("host-session.db"));
+    m_path = TestDatabase(scratchPath(QStringLiteral("host-session.db"))).path();
 }
 
 void HostSessionTest::login_data() {
@@ -69,12 +72,12 @@ void HostSessionTest::login_data() {
     QTest::addColumn<QString>("password");
     QTest::addColumn<bool>("accepted");
 
-    QTest::newRow("right password") << TestDatabase::User << TestDatabase::Password << true;
-    QTest::newRow("user name in any case") << TestDatabase::User.toUpper() << TestDatabase::Password << true;
-    QTest::newRow("wrong password") << TestDatabase::User << QStringLiteral("senha errada") << false;
-    QTest::newRow("password case matters") << TestDatabase::User << TestDatabase::Password.toUpper() << false;
-    QTest::newRow("empty password") << TestDatabase::User << QString() << false;
-    QTest::newRow("unknown user") << QStringLiteral("ninguem") << TestDatabase::Password << false;
+    QTest::newRow("right password") << defaultUser.name << defaultUser.password << true;
+    QTest::newRow("user name in any case") << defaultUser.name.toLower() << defaultUser.password << true;
+    QTest::newRow("wrong password") << defaultUser.name << QStringLiteral("senha errada") << false;
+    QTest::newRow("password case matters") << defaultUser.name << defaultUser.password.toUpper() << false;
+    QTest::newRow("empty password") << defaultUser.name << QString() << false;
+    QTest::newRow("unknown user") << QStringLiteral("ninguem") << defaultUser.password << false;
 }
 
 void HostSessionTest::login() {
@@ -100,14 +103,14 @@ void HostSessionTest::fileWithoutTheSchemaIsRefused_data() {
 
 void HostSessionTest::fileWithoutTheSchemaIsRefused() {
     QFETCH(QByteArray, content);
-    const QString path = TestDatabase::freshPath(QStringLiteral("not-a-host-database.db"));
+    const QString path = scratchPath(QStringLiteral("not-a-host-database.db"));
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(content);
     file.close();
 
     Connection connection(QStringLiteral("no-schema"));
-    TestDatabase::configure(connection, path);
+    r10::test::configureConnection(connection, path, defaultUser.name, defaultUser.password);
     try {
         connection.open();
         QFAIL("a file without the schema must be refused");
@@ -123,17 +126,16 @@ void HostSessionTest::enableRole_data() {
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("error");
 
-    QTest::newRow("right password") << QStringLiteral("VORNA_USER") << TestDatabase::RolePassword
-                                    << QString();
+    QTest::newRow("right password") << QStringLiteral("VORNA_USER") << defaultUser.rolePassword << QString();
     QTest::newRow("role name in any case")
-        << QStringLiteral("vorna_user") << TestDatabase::RolePassword << QString();
+        << QStringLiteral("vorna_user") << defaultUser.rolePassword << QString();
     QTest::newRow("wrong password") << QStringLiteral("VORNA_USER") << QStringLiteral("x")
                                     << QStringLiteral(
                                            "ORA-01979: senha ausente ou inválida para a role 'VORNA_USER'");
-    QTest::newRow("user's password") << QStringLiteral("VORNA_USER") << TestDatabase::Password
+    QTest::newRow("user's password") << QStringLiteral("VORNA_USER") << defaultUser.password
                                      << QStringLiteral(
                                             "ORA-01979: senha ausente ou inválida para a role 'VORNA_USER'");
-    QTest::newRow("unknown role") << QStringLiteral("OUTRA") << TestDatabase::RolePassword
+    QTest::newRow("unknown role") << QStringLiteral("OUTRA") << defaultUser.rolePassword
                                   << QStringLiteral("ORA-01919: a role 'OUTRA' não existe");
 }
 
@@ -141,7 +143,7 @@ void HostSessionTest::enableRole() {
     QFETCH(QString, role);
     QFETCH(QString, password);
     QFETCH(QString, error);
-    auto connection = connect(QStringLiteral("role"), TestDatabase::User, TestDatabase::Password);
+    auto connection = connect(QStringLiteral("role"), defaultUser.name, defaultUser.password);
     Query query(*connection, QStringLiteral("SELECT ENABLE_ROLE(:role, :password)"));
     query.bind(QStringLiteral("role"), role);
     query.bind(QStringLiteral("password"), password);
@@ -154,8 +156,8 @@ void HostSessionTest::enableRole() {
 }
 
 void HostSessionTest::selectionListIsPrivateToTheSession() {
-    auto first = connect(QStringLiteral("first"), TestDatabase::User, TestDatabase::Password);
-    auto second = connect(QStringLiteral("second"), TestDatabase::User, TestDatabase::Password);
+    auto first = connect(QStringLiteral("first"), defaultUser.name, defaultUser.password);
+    auto second = connect(QStringLiteral("second"), defaultUser.name, defaultUser.password);
     Query insert(*first, QStringLiteral("INSERT INTO CLAUSULA_IN (CHAVE, NUMERO) VALUES (2, :n)"));
     insert.bind(QStringLiteral("n"), 7);
     insert.execute();
@@ -171,13 +173,13 @@ void HostSessionTest::selectionListIsPrivateToTheSession() {
 }
 
 void HostSessionTest::likeIsCaseSensitive() {
-    auto connection = connect(QStringLiteral("like"), TestDatabase::User, TestDatabase::Password);
+    auto connection = connect(QStringLiteral("like"), defaultUser.name, defaultUser.password);
     QCOMPARE(scalar(*connection, QStringLiteral("SELECT 'Conforme' LIKE 'conf%'")).toInt(), 0);
     QCOMPARE(scalar(*connection, QStringLiteral("SELECT 'Conforme' LIKE 'Conf%'")).toInt(), 1);
 }
 
 void HostSessionTest::foreignKeysAreEnforced() {
-    auto connection = connect(QStringLiteral("fk"), TestDatabase::User, TestDatabase::Password);
+    auto connection = connect(QStringLiteral("fk"), defaultUser.name, defaultUser.password);
     QVERIFY_THROWS_EXCEPTION(
         r10::DatabaseError,
         scalar(*connection, QStringLiteral("INSERT INTO LINHA_PRODUCAO (ID_LINHA_PRODUCAO, "
@@ -204,7 +206,7 @@ void HostSessionTest::numericColumnsRefuseText_data() {
 
 void HostSessionTest::numericColumnsRefuseText() {
     QFETCH(QString, sql);
-    auto connection = connect(QStringLiteral("typed"), TestDatabase::User, TestDatabase::Password);
+    auto connection = connect(QStringLiteral("typed"), defaultUser.name, defaultUser.password);
     try {
         scalar(*connection, sql);
         QFAIL("a numeric column took text");
@@ -222,12 +224,12 @@ void HostSessionTest::storedPasswordHashes_data() {
     const QString pbkdf2 = QStringLiteral("pbkdf2-sha256$60000$%1$%2")
                                .arg(QString::fromLatin1(salt.toBase64()),
                                     QString::fromLatin1(r10::hostdb::PasswordHash::pbkdf2Sha256(
-                                                            TestDatabase::Password.toUtf8(), salt, 60000)
+                                                            defaultUser.password.toUtf8(), salt, 60000)
                                                             .toBase64()));
     const QString argon2Tail =
         QStringLiteral("$c2FsdHNhbHRzYWx0c2FsdA$aGFzaGhhc2hoYXNoaGFzaGhhc2hoYXNoaGFzaGhhc2g");
 
-    QTest::newRow("new hash") << r10::hostdb::PasswordHash::create(TestDatabase::Password) << QString();
+    QTest::newRow("new hash") << r10::hostdb::PasswordHash::create(defaultUser.password) << QString();
     QTest::newRow("PBKDF2 row written before") << pbkdf2 << QString();
     QTest::newRow("PBKDF2 of 2e9 iterations")
         << QString(pbkdf2).replace(QStringLiteral("$60000$"), QStringLiteral("$2000000000$"))
@@ -241,7 +243,8 @@ void HostSessionTest::storedPasswordHashes_data() {
 void HostSessionTest::storedPasswordHashes() {
     QFETCH(QString, stored);
     QFETCH(QString, refusal);
-    const QString path = TestDatabase::create(QStringLiteral("password-hashes.db"));
+    const TestDatabase database(scratchPath(QStringLiteral("password-hashes.db")));
+    const QString& path = database.path();
     {
         const auto admin = r10::hostdb::HostDatabase::open(path);
         r10::hostdb::SqliteStatement update(admin.handle(),
@@ -250,7 +253,7 @@ void HostSessionTest::storedPasswordHashes() {
         update.execute();
     }
     try {
-        auto connection = TestDatabase::open(QStringLiteral("hashes"), path);
+        auto connection = database.open(QStringLiteral("hashes"));
         QVERIFY2(refusal.isEmpty(), "a stored cost above the maximum was computed");
     } catch (const r10::DatabaseError& error) {
         QVERIFY2(!refusal.isEmpty(), qPrintable(error.message()));
@@ -269,7 +272,7 @@ void HostSessionTest::lockedDatabaseIsInUseNotForeign() {
     for (int attempt = 0; attempt < 2; ++attempt) {
         try {
             if (attempt == 0)
-                connect(QStringLiteral("locked"), TestDatabase::User, TestDatabase::Password);
+                connect(QStringLiteral("locked"), defaultUser.name, defaultUser.password);
             else
                 r10::hostdb::HostDatabase::open(m_path);
             QFAIL("a locked database was opened");
@@ -281,8 +284,8 @@ void HostSessionTest::lockedDatabaseIsInUseNotForeign() {
         }
     }
     r10::hostdb::executeScript(locker.handle(), QStringLiteral("COMMIT"));
-    auto connection = connect(QStringLiteral("unlocked"), TestDatabase::User, TestDatabase::Password);
-    QCOMPARE(scalar(*connection, QStringLiteral("SELECT USER()")).toString(), TestDatabase::User.toUpper());
+    auto connection = connect(QStringLiteral("unlocked"), defaultUser.name, defaultUser.password);
+    QCOMPARE(scalar(*connection, QStringLiteral("SELECT USER()")).toString(), defaultUser.name.toUpper());
 }
 
 // The functions keep prepared statements; they must not keep SQLite from closing the file.
@@ -291,10 +294,10 @@ void HostSessionTest::closingReleasesTheConnection() {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw"));
         db.setDatabaseName(m_path);
         QVERIFY(db.open());
-        r10::hostdb::attachSession(db, TestDatabase::User, TestDatabase::Password);
+        r10::hostdb::attachSession(db, defaultUser.name, defaultUser.password);
         QSqlQuery query(db);
         QVERIFY(query.prepare(QStringLiteral("SELECT ENABLE_ROLE('VORNA_USER', ?)")));
-        query.addBindValue(TestDatabase::RolePassword);
+        query.addBindValue(defaultUser.rolePassword);
         QVERIFY(query.exec());
         QVERIFY(query.exec(
             QStringLiteral("SELECT CONCATENA_DESTINO(1, 'A'), PERMISSAO_EMPRESA(1), "

@@ -1,9 +1,9 @@
 // The r10ph db subcommands, run as the program they are.
 
-#include "hostdb/TestDatabase.h"
 #include "platform/core/Error.h"
 #include "platform/db/Query.h"
 #include "support/SmallDisk.h"
+#include "support/TestDatabase.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,7 +12,7 @@
 #include <QTest>
 
 using r10::db::Query;
-using r10::test::TestDatabase;
+using r10::test::scratchPath;
 
 namespace {
 
@@ -74,7 +74,7 @@ Run R10phDbTest::r10ph(const QStringList& arguments, const QByteArray& input,
 
 void R10phDbTest::login(const QString& path, const QString& user, const QString& password,
                         const QString& role) {
-    const auto connection = TestDatabase::open(QStringLiteral("r10ph-login"), path, user, password, false);
+    const auto connection = r10::test::openConnection(QStringLiteral("r10ph-login"), path, user, password);
     if (!role.isEmpty()) {
         Query enable(*connection, QStringLiteral("SELECT ENABLE_ROLE('VORNA_USER', :senha)"));
         enable.bind(QStringLiteral("senha"), role);
@@ -83,12 +83,12 @@ void R10phDbTest::login(const QString& path, const QString& user, const QString&
 }
 
 void R10phDbTest::init() {
-    m_config = TestDatabase::freshPath(QStringLiteral("r10ph-config"));
+    m_config = scratchPath(QStringLiteral("r10ph-config"));
     QDir(m_config).removeRecursively();
 }
 
 void R10phDbTest::initRefusesAnExistingFileUnlessForced() {
-    const QString path = TestDatabase::freshPath(QStringLiteral("r10ph-init.db"));
+    const QString path = scratchPath(QStringLiteral("r10ph-init.db"));
     QCOMPARE(r10ph({QStringLiteral("db"), QStringLiteral("init"), path}).exitCode, 0);
     const Run again = r10ph({QStringLiteral("db"), QStringLiteral("init"), path});
     QCOMPARE(again.exitCode, 1);
@@ -107,7 +107,7 @@ void R10phDbTest::initSetsTheRolePassword_data() {
 
 void R10phDbTest::initSetsTheRolePassword() {
     QFETCH(QString, configured);
-    const QString path = TestDatabase::freshPath(QStringLiteral("r10ph-init-role.db"));
+    const QString path = scratchPath(QStringLiteral("r10ph-init-role.db"));
     QHash<QString, QString> env;
     if (!configured.isEmpty())
         env.insert(QStringLiteral("R10_ROLE_PASSWORD"), configured);
@@ -139,7 +139,7 @@ void R10phDbTest::refusedInvocations_data() {
     QTest::addColumn<QString>("message");
 
     const QString db = QStringLiteral("db");
-    const QString missing = TestDatabase::freshPath(QStringLiteral("r10ph-missing.db"));
+    const QString missing = scratchPath(QStringLiteral("r10ph-missing.db"));
     QTest::newRow("no subcommand") << QStringList{} << 2 << QStringLiteral("Uso: r10ph");
     QTest::newRow("unknown subcommand")
         << QStringList{QStringLiteral("relatorio")} << 2 << QStringLiteral("Comando desconhecido: relatorio");
@@ -239,7 +239,7 @@ void R10phDbTest::refusedInvocations() {
     const Run run = r10ph(arguments);
     QCOMPARE(run.exitCode, exitCode);
     QVERIFY2(run.err.contains(message), qPrintable(run.err));
-    QVERIFY(!QFileInfo::exists(TestDatabase::freshPath(QStringLiteral("r10ph-missing.db"))));
+    QVERIFY(!QFileInfo::exists(scratchPath(QStringLiteral("r10ph-missing.db"))));
 }
 
 void R10phDbTest::userAddTakesThePasswordFromEnvironmentOrInput_data() {
@@ -260,7 +260,7 @@ void R10phDbTest::userAddTakesThePasswordFromEnvironmentOrInput() {
     QFETCH(QByteArray, input);
     QFETCH(QString, environment);
     QFETCH(QString, password);
-    const QString path = TestDatabase::freshPath(QStringLiteral("r10ph-user.db"));
+    const QString path = scratchPath(QStringLiteral("r10ph-user.db"));
     QCOMPARE(r10ph({QStringLiteral("db"), QStringLiteral("init"), path}).exitCode, 0);
     QHash<QString, QString> env;
     if (!environment.isEmpty())
@@ -276,7 +276,7 @@ void R10phDbTest::userAddTakesThePasswordFromEnvironmentOrInput() {
 }
 
 void R10phDbTest::demoGeneratesAndKeepsTheRolePassword() {
-    const QString path = TestDatabase::freshPath(QStringLiteral("r10ph-demo.db"));
+    const QString path = scratchPath(QStringLiteral("r10ph-demo.db"));
     const QStringList demo = {
         QStringLiteral("db"),     QStringLiteral("demo"), path,
         QStringLiteral("--days"), QStringLiteral("1"),    QStringLiteral("--animals-per-day"),
@@ -311,11 +311,11 @@ void R10phDbTest::demoGeneratesAndKeepsTheRolePassword() {
 }
 
 void R10phDbTest::demoMayEndOnTheLastFourDigitDay() {
-    const QString path = TestDatabase::freshPath(QStringLiteral("r10ph-demo-9999.db"));
+    const QString path = scratchPath(QStringLiteral("r10ph-demo-9999.db"));
     const Run run =
         r10ph({QStringLiteral("db"), QStringLiteral("demo"), path, QStringLiteral("--start=31/12/9999"),
                QStringLiteral("--days=1"), QStringLiteral("--animals-per-day=4")},
-              {}, {{QStringLiteral("R10_ROLE_PASSWORD"), TestDatabase::RolePassword}});
+              {}, {{QStringLiteral("R10_ROLE_PASSWORD"), TestDatabase::DefaultUser.rolePassword}});
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
     QVERIFY2(run.out.contains(QStringLiteral("(1 dias a partir de 31/12/9999, 4 animais por dia)")),
              qPrintable(run.out));
@@ -329,7 +329,7 @@ void R10phDbTest::demoRefusesASharedRolePasswordFile() {
     file.close();
     QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
 
-    const QString path = TestDatabase::freshPath(QStringLiteral("r10ph-demo-shared.db"));
+    const QString path = scratchPath(QStringLiteral("r10ph-demo-shared.db"));
     const Run run = r10ph({QStringLiteral("db"), QStringLiteral("demo"), path, QStringLiteral("--days"),
                            QStringLiteral("1"), QStringLiteral("--animals-per-day"), QStringLiteral("5")});
     QCOMPARE(run.exitCode, 1);
@@ -340,7 +340,7 @@ void R10phDbTest::demoRefusesASharedRolePasswordFile() {
 
 // The file holds the users' and the role's password hashes.
 void R10phDbTest::databasesAreOwnerOnly() {
-    const QString path = TestDatabase::freshPath(QStringLiteral("r10ph-owner-only.db"));
+    const QString path = scratchPath(QStringLiteral("r10ph-owner-only.db"));
     const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     QCOMPARE(r10ph({QStringLiteral("db"), QStringLiteral("init"), path}).exitCode, 0);
     QCOMPARE(QFileInfo(path).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), ownerOnly);

@@ -1,8 +1,8 @@
 // Where the role password comes from, and the refusal of a setting file others can read.
 
-#include "hostdb/TestDatabase.h"
 #include "platform/core/Error.h"
 #include "platform/core/RolePassword.h"
+#include "support/TestDatabase.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,7 +37,7 @@ private:
 };
 
 void RolePasswordTest::init() {
-    m_folder = r10::test::TestDatabase::freshPath(QStringLiteral("role-password-config"));
+    m_folder = r10::test::scratchPath(QStringLiteral("role-password-config"));
     QDir(m_folder).removeRecursively();
     qputenv("XDG_CONFIG_HOME", m_folder.toLocal8Bit());
     qunsetenv(RolePassword::EnvironmentVariable);

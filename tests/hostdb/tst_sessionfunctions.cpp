@@ -1,9 +1,9 @@
 // The stored routines of the host database, called as SQL functions through a real session.
 
-#include "hostdb/TestDatabase.h"
 #include "platform/core/Error.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "support/TestDatabase.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -56,8 +56,8 @@ void SessionFunctionsTest::execute(const QString& sql) {
 }
 
 void SessionFunctionsTest::initTestCase() {
-    const QString path = TestDatabase::create(QStringLiteral("session-functions.db"));
-    m_connection = TestDatabase::open(QStringLiteral("session-functions"), path);
+    m_connection = TestDatabase(r10::test::scratchPath(QStringLiteral("session-functions.db")))
+                       .open(QStringLiteral("session-functions"));
 
     // Qualifications: HLT and UE share priority 1 (ordered by acronym), CHN comes after.
     execute(QStringLiteral("INSERT INTO DESTINO_ABATE (ID_DESTINO_ABATE, SIGLA, PRIORIDADE) VALUES "
@@ -320,9 +320,9 @@ void SessionFunctionsTest::sessionValues() {
     QCOMPARE(evaluate(QStringLiteral("GET_EMPRESA()")).toInt(), 0);
     evaluate(QStringLiteral("SET_EMPRESA(15)"));
     QCOMPARE(evaluate(QStringLiteral("GET_EMPRESA()")).toInt(), 15);
-    QCOMPARE(evaluate(QStringLiteral("TRIM(USER())")).toString(), TestDatabase::User.toUpper());
+    QCOMPARE(evaluate(QStringLiteral("TRIM(USER())")).toString(), TestDatabase::DefaultUser.name.toUpper());
     QCOMPARE(evaluate(QStringLiteral("PERMISSAO_EMPRESA(1)")).toInt(), 1);
-    QCOMPARE(evaluate(QStringLiteral("PERMISSAO_EMPRESA(2)")).toInt(), 0);
+    QCOMPARE(evaluate(QStringLiteral("PERMISSAO_EMPRESA(10)")).toInt(), 0);
     const QString now = evaluate(QStringLiteral("SYSDATE()")).toString();
     QVERIFY2(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$"))
                  .match(now)

@@ -6,7 +6,6 @@
 #include "platform/db/Query.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 
 #include <atomic>
@@ -15,39 +14,22 @@ namespace r10::test {
 
 namespace {
 
-QString testFolder() {
-    QString folder = qEnvironmentVariable("R10_TEST_TMP");
-    if (folder.isEmpty())
-        folder = QDir::tempPath();
-    if (!QDir().mkpath(folder))
-        throw Error(QStringLiteral("Não foi possível criar a pasta %1").arg(folder));
-    return folder;
-}
-
 QString uniquePath(const QString& kind) {
     static std::atomic<int> counter{0};
-    const QString path = QStringLiteral("%1/%2-%3-%4.db")
-                             .arg(testFolder(), kind)
-                             .arg(QCoreApplication::applicationPid())
-                             .arg(counter.fetch_add(1));
-    // A file left by a crashed run of the same process id would make create() refuse.
-    QFile::remove(path);
-    return path;
+    return scratchPath(QStringLiteral("%1-%2-%3.db")
+                           .arg(kind)
+                           .arg(QCoreApplication::applicationPid())
+                           .arg(counter.fetch_add(1)));
 }
 
 // Creating the schema and hashing passwords is most of a fixture's cost: done once per process,
 // then every fixture starts from a copy.
 QString templatePath() {
     static const struct Template {
-        QString path = uniquePath(QStringLiteral("fixture-template"));
-        Template() {
-            hostdb::HostDatabase db = hostdb::HostDatabase::create(path);
-            db.addUser(Fixture::User, Fixture::Password, Fixture::InitialGrants);
-            db.setRolePassword(hostdb::HostDatabase::DefaultRole, Fixture::RolePassword);
-        }
-        ~Template() { QFile::remove(path); }
+        TestDatabase database{uniquePath(QStringLiteral("fixture-template"))};
+        ~Template() { QFile::remove(database.path()); }
     } once;
-    return once.path;
+    return once.database.path();
 }
 
 hostdb::HostDatabase copyOfTemplate(const QString& path) {
@@ -67,17 +49,17 @@ Fixture::Fixture(qint64 sessionCompany)
     : m_path(uniquePath(QStringLiteral("fixture")))
     , m_admin(copyOfTemplate(m_path))
     , m_connection(connectionName())
-    , m_grantedCompanies(InitialGrants) {
+    , m_grantedCompanies(TestDatabase::DefaultUser.companies) {
     hostdb::registerSqliteBackend();
     m_connection.setParam(db::ConnectionParams::Database(), QStringLiteral("sqlite:") + m_path);
-    m_connection.setParam(db::ConnectionParams::UserName(), User);
-    m_connection.setParam(db::ConnectionParams::Password(), Password);
+    m_connection.setParam(db::ConnectionParams::UserName(), TestDatabase::DefaultUser.name);
+    m_connection.setParam(db::ConnectionParams::Password(), TestDatabase::DefaultUser.password);
     m_connection.open();
     // A test database need not survive a power cut: skipping the disk syncs keeps tests fast.
     exec(QStringLiteral("PRAGMA synchronous = OFF"), {});
     exec(QStringLiteral("SELECT ENABLE_ROLE(:ROLE, :SENHA)"),
          {{QStringLiteral("ROLE"), hostdb::HostDatabase::DefaultRole},
-          {QStringLiteral("SENHA"), RolePassword}});
+          {QStringLiteral("SENHA"), TestDatabase::DefaultUser.rolePassword}});
     exec(QStringLiteral("SELECT SET_NLS_PARAMETERS()"), {});
     setEmpresa(sessionCompany);
 }
@@ -125,7 +107,8 @@ qint64 Fixture::company(qint64 codigo, bool granted) {
             m_grantedCompanies << codigo;
         else
             m_grantedCompanies.removeAll(codigo);
-        m_admin.addUser(User, Password, m_grantedCompanies);
+        m_admin.addUser(TestDatabase::DefaultUser.name, TestDatabase::DefaultUser.password,
+                        m_grantedCompanies);
     }
     return codigo;
 }

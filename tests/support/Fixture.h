@@ -3,6 +3,7 @@
 #include "hostdb/DemoDataGenerator.h"
 #include "hostdb/HostDatabase.h"
 #include "platform/db/Connection.h"
+#include "support/TestDatabase.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -16,12 +17,10 @@ namespace r10::test {
 
 // A real embedded host database for one test, built row by row.
 //
-// The constructor makes a new database file under $R10_TEST_TMP (the system's temporary folder
-// when unset): a copy of one made per test process with the hostdb library's own API, holding the
-// empty schema, the user User (password Password, granted the companies InitialGrants) and the role
-// password. It opens connection() as that user with the session steps of the module: ENABLE_ROLE,
-// SET_NLS_PARAMETERS and SET_EMPRESA of the session company. The destructor closes the connection
-// and deletes the file.
+// The constructor makes a new database file in the scratch folder: a copy of one TestDatabase made
+// per test process, with the user TestDatabase::DefaultUser. It opens connection() as that user with
+// the session steps of the module: ENABLE_ROLE, SET_NLS_PARAMETERS and SET_EMPRESA of the session
+// company. The destructor closes the connection and deletes the file.
 //
 // Builders insert one row each (and the rows it cannot do without) with plain defaults, and return
 // the new row's key, so that a test reads as its scenario:
@@ -42,12 +41,6 @@ namespace r10::test {
 // connection(), so it counts in Connection::statementsExecuted. Failures throw r10 errors.
 class Fixture {
 public:
-    static inline const QString User = QStringLiteral("TESTE");
-    static inline const QString Password = QStringLiteral("senha-de-teste");
-    static inline const QString RolePassword = QStringLiteral("senha-do-papel");
-    // Companies the user may work with before any company() call says otherwise.
-    static inline const QList<qint64> InitialGrants = {1, 2, 3, 4, 5, 6, 7, 8, 9};
-
     // Half-carcass letter codes of the registration tables.
     static inline const QString HalfA = QStringLiteral("A");
     static inline const QString HalfB = QStringLiteral("B");
@@ -69,7 +62,7 @@ public:
 
     // EMPRESA with SIF "1234", city "Cuiabá", state "MT", and its PARAMETROS row (results kept for
     // the whole carcass, no emission date, no pH note). granted: whether the test user may work
-    // with it (grants change only when this differs from InitialGrants).
+    // with it (grants change only when this differs from the default user's companies).
     qint64 company(qint64 codigo, bool granted = true);
     // Replaces the company's PARAMETROS row.
     void parameters(qint64 company, int utilizaDesclassificacaoBanda, int dataEmissaoRelatorio = 0,

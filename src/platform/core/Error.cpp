@@ -4,13 +4,10 @@ namespace r10 {
 
 Error::Error(const QString& message)
     : std::runtime_error(message.toStdString())
-    , m_message(message)
-{
-}
+    , m_message(message) {}
 
 namespace {
-QString composeDatabaseMessage(const QString& databaseText, const QString& driverText)
-{
+QString composeDatabaseMessage(const QString& databaseText, const QString& driverText) {
     if (databaseText.isEmpty())
         return driverText;
     if (driverText.isEmpty() || databaseText.contains(driverText))
@@ -19,12 +16,11 @@ QString composeDatabaseMessage(const QString& databaseText, const QString& drive
 }
 } // namespace
 
-DatabaseError::DatabaseError(const QString& databaseText, const QString& driverText, const QString& nativeCode)
+DatabaseError::DatabaseError(const QString& databaseText, const QString& driverText,
+                             const QString& nativeCode)
     : Error(composeDatabaseMessage(databaseText, driverText))
     , m_databaseText(databaseText)
     , m_driverText(driverText)
-    , m_nativeCode(nativeCode)
-{
-}
+    , m_nativeCode(nativeCode) {}
 
 } // namespace r10

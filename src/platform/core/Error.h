@@ -21,7 +21,8 @@ private:
 // the database's text and the native error code.
 class DatabaseError : public Error {
 public:
-    DatabaseError(const QString& databaseText, const QString& driverText = {}, const QString& nativeCode = {});
+    DatabaseError(const QString& databaseText, const QString& driverText = {},
+                  const QString& nativeCode = {});
     QString databaseText() const { return m_databaseText; }
     QString driverText() const { return m_driverText; }
     QString nativeCode() const { return m_nativeCode; }

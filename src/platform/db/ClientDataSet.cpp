@@ -14,8 +14,7 @@ namespace r10::db {
 
 namespace {
 
-FieldType typeOf(const QSqlField& field, const QVariant& sample)
-{
+FieldType typeOf(const QSqlField& field, const QVariant& sample) {
     const int id = field.metaType().id() != QMetaType::UnknownType ? field.metaType().id() : sample.typeId();
     switch (id) {
     case QMetaType::Int:
@@ -38,8 +37,7 @@ FieldType typeOf(const QSqlField& field, const QVariant& sample)
     }
 }
 
-int compareValues(const QVariant& a, const QVariant& b)
-{
+int compareValues(const QVariant& a, const QVariant& b) {
     if (a.isNull() || b.isNull())
         return a.isNull() == b.isNull() ? 0 : (a.isNull() ? -1 : 1);
     const auto order = QVariant::compare(a, b);
@@ -53,25 +51,20 @@ int compareValues(const QVariant& a, const QVariant& b)
 } // namespace
 
 ClientDataSet::ClientDataSet(const QString& name)
-    : m_name(name)
-{
-}
+    : m_name(name) {}
 
-void ClientDataSet::addField(const FieldDef& field)
-{
+void ClientDataSet::addField(const FieldDef& field) {
     if (isActive())
         throw Error(QStringLiteral("%1: não é possível definir campos com a tabela aberta").arg(m_name));
     m_fields.push_back(field);
 }
 
-void ClientDataSet::clearFields()
-{
+void ClientDataSet::clearFields() {
     close();
     m_fields.clear();
 }
 
-int ClientDataSet::fieldIndex(const QString& name) const
-{
+int ClientDataSet::fieldIndex(const QString& name) const {
     for (size_t i = 0; i < m_fields.size(); ++i) {
         if (m_fields[i].name.compare(name, Qt::CaseInsensitive) == 0)
             return static_cast<int>(i);
@@ -79,21 +72,18 @@ int ClientDataSet::fieldIndex(const QString& name) const
     return -1;
 }
 
-FieldDef& ClientDataSet::fieldByName(const QString& name)
-{
+FieldDef& ClientDataSet::fieldByName(const QString& name) {
     const int i = fieldIndex(name);
     if (i < 0)
         throw Error(QStringLiteral("%1: Campo '%2' não encontrado").arg(m_name, name));
     return m_fields[i];
 }
 
-const FieldDef& ClientDataSet::fieldByName(const QString& name) const
-{
+const FieldDef& ClientDataSet::fieldByName(const QString& name) const {
     return const_cast<ClientDataSet*>(this)->fieldByName(name);
 }
 
-void ClientDataSet::setQuery(Query* query)
-{
+void ClientDataSet::setQuery(Query* query) {
     if (!query) {
         m_provider = nullptr;
         return;
@@ -105,8 +95,7 @@ void ClientDataSet::setQuery(Query* query)
     };
 }
 
-void ClientDataSet::open()
-{
+void ClientDataSet::open() {
     if (isActive())
         return;
     m_rows.clear();
@@ -122,8 +111,7 @@ void ClientDataSet::open()
     first();
 }
 
-void ClientDataSet::close()
-{
+void ClientDataSet::close() {
     m_state = State::Inactive;
     m_rows.clear();
     m_buffer.clear();
@@ -131,8 +119,7 @@ void ClientDataSet::close()
     m_eof = m_bof = true;
 }
 
-void ClientDataSet::loadFrom(Query& query)
-{
+void ClientDataSet::loadFrom(Query& query) {
     const QSqlRecord record = query.record();
     const int columns = record.count();
     std::vector<int> target(columns, -1);
@@ -195,8 +182,7 @@ QString ClientDataSet::describe(const QVector<QVariant>& row, int except) const 
     return values.join(QStringLiteral(", "));
 }
 
-QVariant ClientDataSet::convert(const QVariant& value, const FieldDef& field) const
-{
+QVariant ClientDataSet::convert(const QVariant& value, const FieldDef& field) const {
     if (value.isNull())
         return QVariant();
     switch (field.type) {
@@ -228,28 +214,24 @@ QVariant ClientDataSet::convert(const QVariant& value, const FieldDef& field) co
     return value;
 }
 
-void ClientDataSet::checkBrowse() const
-{
+void ClientDataSet::checkBrowse() const {
     if (m_state == State::Inactive)
         throw Error(QStringLiteral("%1: a tabela não está aberta").arg(m_name));
 }
 
-void ClientDataSet::first()
-{
+void ClientDataSet::first() {
     m_current = m_rows.empty() ? -1 : 0;
     m_bof = true;
     m_eof = m_rows.empty();
 }
 
-void ClientDataSet::last()
-{
+void ClientDataSet::last() {
     m_current = static_cast<int>(m_rows.size()) - 1;
     m_eof = true;
     m_bof = m_rows.empty();
 }
 
-void ClientDataSet::next()
-{
+void ClientDataSet::next() {
     if (m_current + 1 < recordCount()) {
         ++m_current;
         m_bof = false;
@@ -258,8 +240,7 @@ void ClientDataSet::next()
     }
 }
 
-void ClientDataSet::prior()
-{
+void ClientDataSet::prior() {
     if (m_current > 0) {
         --m_current;
         m_eof = false;
@@ -268,16 +249,14 @@ void ClientDataSet::prior()
     }
 }
 
-void ClientDataSet::moveTo(int row)
-{
+void ClientDataSet::moveTo(int row) {
     if (row < 0 || row >= recordCount())
         throw Error(QStringLiteral("%1: registro %2 inexistente").arg(m_name).arg(row));
     m_current = row;
     m_bof = m_eof = false;
 }
 
-bool ClientDataSet::locate(const QString& field, const QVariant& value)
-{
+bool ClientDataSet::locate(const QString& field, const QVariant& value) {
     checkBrowse();
     const int f = fieldIndex(field);
     if (f < 0)
@@ -292,8 +271,7 @@ bool ClientDataSet::locate(const QString& field, const QVariant& value)
     return false;
 }
 
-QVariant ClientDataSet::value(int fieldIndex) const
-{
+QVariant ClientDataSet::value(int fieldIndex) const {
     if (fieldIndex < 0 || fieldIndex >= fieldCount())
         throw Error(QStringLiteral("%1: campo %2 inexistente").arg(m_name).arg(fieldIndex));
     if (m_state == State::Edit || m_state == State::Insert)
@@ -303,16 +281,14 @@ QVariant ClientDataSet::value(int fieldIndex) const
     return m_rows[m_current][fieldIndex];
 }
 
-QVariant ClientDataSet::value(const QString& field) const
-{
+QVariant ClientDataSet::value(const QString& field) const {
     const int f = fieldIndex(field);
     if (f < 0)
         throw Error(QStringLiteral("%1: Campo '%2' não encontrado").arg(m_name, field));
     return value(f);
 }
 
-void ClientDataSet::append()
-{
+void ClientDataSet::append() {
     checkBrowse();
     if (m_state != State::Browse)
         post();
@@ -320,8 +296,7 @@ void ClientDataSet::append()
     m_state = State::Insert;
 }
 
-void ClientDataSet::edit()
-{
+void ClientDataSet::edit() {
     checkBrowse();
     if (m_current < 0)
         throw Error(QStringLiteral("%1: não há registro para editar").arg(m_name));
@@ -329,8 +304,7 @@ void ClientDataSet::edit()
     m_state = State::Edit;
 }
 
-void ClientDataSet::setValue(const QString& field, const QVariant& value)
-{
+void ClientDataSet::setValue(const QString& field, const QVariant& value) {
     if (m_state != State::Edit && m_state != State::Insert)
         throw Error(QStringLiteral("%1: a tabela não está em edição").arg(m_name));
     const int f = fieldIndex(field);
@@ -339,8 +313,7 @@ void ClientDataSet::setValue(const QString& field, const QVariant& value)
     m_buffer[f] = convert(value, m_fields[f]);
 }
 
-void ClientDataSet::post()
-{
+void ClientDataSet::post() {
     for (int f = 0; f < fieldCount(); ++f) {
         if (m_fields[f].required && m_buffer.value(f).isNull())
             throw Error(QStringLiteral("O campo '%1' precisa de um valor").arg(m_fields[f].name));
@@ -363,23 +336,20 @@ void ClientDataSet::post()
     }
 }
 
-void ClientDataSet::cancel()
-{
+void ClientDataSet::cancel() {
     if (m_state == State::Edit || m_state == State::Insert)
         m_state = State::Browse;
     m_buffer.clear();
 }
 
-void ClientDataSet::emptyDataSet()
-{
+void ClientDataSet::emptyDataSet() {
     checkBrowse();
     m_rows.clear();
     m_state = State::Browse;
     first();
 }
 
-void ClientDataSet::setIndexFieldName(const QString& field)
-{
+void ClientDataSet::setIndexFieldName(const QString& field) {
     if (!field.isEmpty() && fieldIndex(field) < 0)
         throw Error(QStringLiteral("%1: Campo '%2' não encontrado").arg(m_name, field));
     m_indexField = field;
@@ -389,13 +359,14 @@ void ClientDataSet::setIndexFieldName(const QString& field)
     }
 }
 
-void ClientDataSet::sortRows()
-{
+void ClientDataSet::sortRows() {
     if (m_indexField.isEmpty())
         return;
     const int f = fieldIndex(m_indexField);
     std::stable_sort(m_rows.begin(), m_rows.end(),
-                     [f](const QVector<QVariant>& a, const QVector<QVariant>& b) { return compareValues(a[f], b[f]) < 0; });
+                     [f](const QVector<QVariant>& a, const QVector<QVariant>& b) {
+                         return compareValues(a[f], b[f]) < 0;
+                     });
 }
 
 } // namespace r10::db

@@ -15,34 +15,28 @@ bool hasScheme(const QString& database, Dialect dialect) {
 } // namespace
 
 Connection::Connection(const QString& name)
-    : m_name(name)
-{
-}
+    : m_name(name) {}
 
-Connection::~Connection()
-{
+Connection::~Connection() {
     close();
     QSqlDatabase::removeDatabase(m_name);
 }
 
-void Connection::setParam(const QString& key, const QString& value)
-{
+void Connection::setParam(const QString& key, const QString& value) {
     if (m_params.contains(key) && m_params.value(key) == value)
         return;
     close();
     m_params.set(key, value);
 }
 
-void Connection::removeParam(const QString& key)
-{
+void Connection::removeParam(const QString& key) {
     if (!m_params.contains(key))
         return;
     close();
     m_params.remove(key);
 }
 
-void Connection::setParams(const ConnectionParams& params)
-{
+void Connection::setParams(const ConnectionParams& params) {
     if (params == m_params)
         return;
     close();
@@ -55,8 +49,7 @@ Dialect Connection::dialect() const
                                                                            : Dialect::Oracle;
 }
 
-void Connection::open()
-{
+void Connection::open() {
     if (m_open)
         return;
     if (m_beforeConnect)
@@ -84,11 +77,11 @@ void Connection::openBackend(const QString& database) {
                   param(ConnectionParams::Password()));
 }
 
-void Connection::openOracle(const QString& connectIdentifier)
-{
+void Connection::openOracle(const QString& connectIdentifier) {
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QOCI")))
         throw DatabaseError(
-            QStringLiteral("O driver Oracle do Qt (QOCI) não está instalado; não é possível conectar a \"%1\".")
+            QStringLiteral(
+                "O driver Oracle do Qt (QOCI) não está instalado; não é possível conectar a \"%1\".")
                 .arg(connectIdentifier));
     QSqlDatabase db = registered(QStringLiteral("QOCI"));
     db.setDatabaseName(connectIdentifier);
@@ -116,8 +109,7 @@ void Connection::throwSqlError(const QSqlError& error) const {
     throw DatabaseError(error.databaseText(), error.driverText(), error.nativeErrorCode());
 }
 
-void Connection::close()
-{
+void Connection::close() {
     if (!m_open)
         return;
     m_open = false;
@@ -128,22 +120,19 @@ void Connection::close()
     QSqlDatabase::database(m_name, false).close();
 }
 
-QSqlDatabase Connection::database() const
-{
+QSqlDatabase Connection::database() const {
     if (!m_open)
         throw DatabaseError(QStringLiteral("A conexão com o banco de dados não está aberta."));
     return QSqlDatabase::database(m_name, false);
 }
 
-int Connection::addCloseListener(std::function<void()> listener)
-{
+int Connection::addCloseListener(std::function<void()> listener) {
     const int id = m_nextListener++;
     m_closeListeners.emplace(id, std::move(listener));
     return id;
 }
 
-void Connection::removeCloseListener(int id)
-{
+void Connection::removeCloseListener(int id) {
     m_closeListeners.erase(id);
 }
 

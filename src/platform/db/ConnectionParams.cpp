@@ -2,8 +2,7 @@
 
 namespace r10::db {
 
-int ConnectionParams::indexOf(const QString& key) const
-{
+int ConnectionParams::indexOf(const QString& key) const {
     for (int i = 0; i < size(); ++i) {
         if (m_items[i].first.compare(key, Qt::CaseInsensitive) == 0)
             return i;
@@ -11,14 +10,12 @@ int ConnectionParams::indexOf(const QString& key) const
     return -1;
 }
 
-QString ConnectionParams::value(const QString& key) const
-{
+QString ConnectionParams::value(const QString& key) const {
     const int i = indexOf(key);
     return i < 0 ? QString() : m_items[i].second;
 }
 
-void ConnectionParams::set(const QString& key, const QString& value)
-{
+void ConnectionParams::set(const QString& key, const QString& value) {
     const int i = indexOf(key);
     if (i < 0)
         m_items.emplace_back(key, value);
@@ -26,15 +23,13 @@ void ConnectionParams::set(const QString& key, const QString& value)
         m_items[i].second = value;
 }
 
-void ConnectionParams::remove(const QString& key)
-{
+void ConnectionParams::remove(const QString& key) {
     const int i = indexOf(key);
     if (i >= 0)
         m_items.erase(m_items.begin() + i);
 }
 
-QStringList ConnectionParams::keys() const
-{
+QStringList ConnectionParams::keys() const {
     QStringList result;
     for (const auto& item : m_items)
         result << item.first;

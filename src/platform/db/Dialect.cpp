@@ -7,13 +7,11 @@
 
 namespace r10::db {
 
-QString dialectName(Dialect dialect)
-{
+QString dialectName(Dialect dialect) {
     return dialect == Dialect::Oracle ? QStringLiteral("oracle") : QStringLiteral("sqlite");
 }
 
-QString sqlText(Dialect dialect, const QString& name)
-{
+QString sqlText(Dialect dialect, const QString& name) {
     static QHash<QString, QString> cache;
     const QString path = QStringLiteral(":/sql/%1/%2.sql").arg(dialectName(dialect), name);
     const auto cached = cache.constFind(path);

@@ -29,8 +29,9 @@ void tst_R10hostArchive::refused_data() {
 void tst_R10hostArchive::refused() {
     QFETCH(QByteArray, content);
     QFETCH(QString, message);
-    const QString path = QDir(qEnvironmentVariable("R10_TEST_TMP", QDir::tempPath()))
-                             .filePath(QStringLiteral("r10host-%1.r10arq").arg(QString::fromLatin1(QTest::currentDataTag())));
+    const QString path =
+        QDir(qEnvironmentVariable("R10_TEST_TMP", QDir::tempPath()))
+            .filePath(QStringLiteral("r10host-%1.r10arq").arg(QString::fromLatin1(QTest::currentDataTag())));
     QFile::remove(path);
     if (!content.isEmpty()) {
         QFile file(path);

@@ -1,10 +1,10 @@
 // The in-memory table: typed loading from a host database statement, navigation and editing.
 
-#include "hostdb/TestDatabase.h"
 #include "platform/core/Error.h"
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "support/TestDatabase.h"
 
 #include <QDateTime>
 #include <QTest>
@@ -38,8 +38,8 @@ private:
 };
 
 void ClientDataSetTest::initTestCase() {
-    const QString path = TestDatabase::create(QStringLiteral("client-dataset.db"));
-    m_connection = TestDatabase::open(QStringLiteral("client-dataset"), path);
+    m_connection = TestDatabase(r10::test::scratchPath(QStringLiteral("client-dataset.db")))
+                       .open(QStringLiteral("client-dataset"));
     Query insert(*m_connection,
                  QStringLiteral("INSERT INTO CLAUSULA_IN (CHAVE, NUMERO, CARACTER) VALUES (5, :n, :c)"));
     insert.executeBatch(

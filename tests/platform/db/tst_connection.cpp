@@ -1,9 +1,9 @@
 // Opening, reopening and failing to open a Connection.
 
-#include "hostdb/TestDatabase.h"
 #include "platform/core/Error.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "support/TestDatabase.h"
 
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -12,6 +12,7 @@
 using r10::db::Connection;
 using r10::db::ConnectionParams;
 using r10::db::Query;
+using r10::test::scratchPath;
 using r10::test::TestDatabase;
 
 class ConnectionTest : public QObject {
@@ -35,11 +36,12 @@ private:
 };
 
 void ConnectionTest::initTestCase() {
-    m_path = TestDatabase::create(QStringLiteral("connection.db"));
+    m_path = TestDatabase(scratchPath(QStringLiteral("connection.db"))).path();
 }
 
 void ConnectionTest::connectToTestFile(Connection& connection) const {
-    TestDatabase::configure(connection, m_path);
+    r10::test::configureConnection(connection, m_path, TestDatabase::DefaultUser.name,
+                                   TestDatabase::DefaultUser.password);
 }
 
 void ConnectionTest::changedParameterReconnectsAndRunsTheAfterConnectStepAgain() {
@@ -102,7 +104,7 @@ void ConnectionTest::closingClosesTheOpenCursors() {
 void ConnectionTest::missingDatabaseFile_data() {
     QTest::addColumn<QString>("path");
     QTest::newRow("no path") << QString();
-    QTest::newRow("no such file") << TestDatabase::freshPath(QStringLiteral("nao-existe.db"));
+    QTest::newRow("no such file") << scratchPath(QStringLiteral("nao-existe.db"));
     QTest::newRow("a folder") << QFileInfo(m_path).absolutePath();
 }
 
@@ -110,7 +112,7 @@ void ConnectionTest::missingDatabaseFile() {
     QFETCH(QString, path);
     Connection connection(QStringLiteral("missing"));
     connectToTestFile(connection);
-    connection.setParam(ConnectionParams::Database(), TestDatabase::connectionText(path));
+    connection.setParam(ConnectionParams::Database(), QStringLiteral("sqlite:") + path);
     try {
         connection.open();
         QFAIL("a missing file must be refused");
@@ -148,7 +150,7 @@ void ConnectionTest::switchingBackendsChangesTheDriver() {
     Query query(connection, QStringLiteral("SELECT USER()"));
     query.execute();
     QVERIFY(query.next());
-    QCOMPARE(query.value(0).toString(), TestDatabase::User.toUpper());
+    QCOMPARE(query.value(0).toString(), TestDatabase::DefaultUser.name.toUpper());
 }
 
 void ConnectionTest::productTablesNeedTheRole_data() {
@@ -163,8 +165,9 @@ void ConnectionTest::productTablesNeedTheRole_data() {
 
 void ConnectionTest::productTablesNeedTheRole() {
     QFETCH(QString, statement);
-    const auto connection = TestDatabase::open(QStringLiteral("no-role"), m_path, TestDatabase::User,
-                                               TestDatabase::Password, false);
+    const auto connection =
+        r10::test::openConnection(QStringLiteral("no-role"), m_path, TestDatabase::DefaultUser.name,
+                                  TestDatabase::DefaultUser.password);
     const auto run = [&] {
         Query query(*connection, statement);
         query.execute();
@@ -178,11 +181,11 @@ void ConnectionTest::productTablesNeedTheRole() {
     }
     // A wrong role password enables nothing.
     Query enable(*connection, QStringLiteral("SELECT ENABLE_ROLE('VORNA_USER', :senha)"));
-    enable.bind(QStringLiteral("senha"), TestDatabase::RolePassword + QLatin1Char('x'));
+    enable.bind(QStringLiteral("senha"), TestDatabase::DefaultUser.rolePassword + QLatin1Char('x'));
     QVERIFY_THROWS_EXCEPTION(r10::DatabaseError, enable.execute());
     QVERIFY_THROWS_EXCEPTION(r10::DatabaseError, run());
 
-    enable.bind(QStringLiteral("senha"), TestDatabase::RolePassword);
+    enable.bind(QStringLiteral("senha"), TestDatabase::DefaultUser.rolePassword);
     enable.execute();
     run();
 }

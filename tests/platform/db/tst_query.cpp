@@ -1,9 +1,9 @@
 // Named parameters of Query on a real host database session.
 
-#include "hostdb/TestDatabase.h"
 #include "platform/core/Error.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "support/TestDatabase.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -39,8 +39,8 @@ private:
 };
 
 void QueryTest::initTestCase() {
-    const QString path = TestDatabase::create(QStringLiteral("query.db"));
-    m_connection = TestDatabase::open(QStringLiteral("query"), path);
+    m_connection =
+        TestDatabase(r10::test::scratchPath(QStringLiteral("query.db"))).open(QStringLiteral("query"));
 }
 
 void QueryTest::parameterNames_data() {

@@ -24,6 +24,7 @@ using r10::report::Element;
 using r10::report::Page;
 using r10::report::TextElement;
 using r10::test::Fixture;
+using r10::test::TestDatabase;
 
 Q_DECLARE_METATYPE(ReportFilter)
 
@@ -188,7 +189,7 @@ void tst_PhDataExport::documentProperties() {
     report.open(opened);
     const r10::report::PdfMetadata ofReport = PhRegisterMetadata::of(report);
     QCOMPARE(ofReport.title, QStringLiteral("Registro de pH em Meias Carcaças – Linha Bovinos – 14/12/2026"));
-    QCOMPARE(ofReport.author, Fixture::User);
+    QCOMPARE(ofReport.author, TestDatabase::DefaultUser.name);
     QVERIFY2(ofReport.subject.contains(QStringLiteral("câmaras: 102;")), qPrintable(ofReport.subject));
 }
 

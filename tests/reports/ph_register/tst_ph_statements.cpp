@@ -19,6 +19,7 @@ using r10::db::Query;
 using r10::ph::PhRegisterData;
 using r10::ph::ReportFilter;
 using r10::test::Fixture;
+using r10::test::TestDatabase;
 
 namespace {
 
@@ -209,7 +210,7 @@ void tst_PhStatements::relatorioColumns() {
     QCOMPARE(r.text(QStringLiteral("DESCRICAO_CAMARA")), QStringLiteral("12 - Resfriamento"));
     QCOMPARE(r.value(QStringLiteral("CODIGO_ENTIDADE")), QVariant(321.0));
     QCOMPARE(r.text(QStringLiteral("NOME_ENTIDADE")), QStringLiteral("José da Silva"));
-    QCOMPARE(r.text(QStringLiteral("USUARIO")), Fixture::User);
+    QCOMPARE(r.text(QStringLiteral("USUARIO")), TestDatabase::DefaultUser.name);
     QCOMPARE(r.text(QStringLiteral("TOTAL_HORAS")), QStringLiteral("12:30"));
     QCOMPARE(r.text(QStringLiteral("DESC_MATURACA")), QStringLiteral("MATURAÇÃO"));
     QCOMPARE(r.text(QStringLiteral("SITUACAO_FILTRO")), QStringLiteral("Todas"));

@@ -25,6 +25,7 @@
 #include <unistd.h>
 
 using r10::test::Fixture;
+using r10::test::TestDatabase;
 
 namespace {
 
@@ -133,7 +134,8 @@ struct Day2Chambers {
         QFile file(connectionFile);
         if (file.open(QIODevice::WriteOnly))
             file.write(QStringLiteral("SERVER NAME=sqlite:%1\nUSER NAME=%2\nPASSWORD=%3\nDEFAULT COMPANY=1\n")
-                           .arg(QFileInfo(f.path()).absoluteFilePath(), Fixture::User, Fixture::Password)
+                           .arg(QFileInfo(f.path()).absoluteFilePath(), TestDatabase::DefaultUser.name,
+                                TestDatabase::DefaultUser.password)
                            .toUtf8());
     }
     ~Day2Chambers() { QDir(folder).removeRecursively(); }
@@ -142,7 +144,7 @@ struct Day2Chambers {
 
     Run r10ph(const QString& command, const QStringList& arguments) const {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("R10_ROLE_PASSWORD"), Fixture::RolePassword);
+        environment.insert(QStringLiteral("R10_ROLE_PASSWORD"), TestDatabase::DefaultUser.rolePassword);
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         // The day's connection file unless the arguments name another.
         const QStringList connection = arguments.contains(QStringLiteral("--connection"))
@@ -414,7 +416,7 @@ void tst_R10phReport::refused() {
     QFile file(wrong);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(QStringLiteral("SERVER NAME=sqlite:%1\nUSER NAME=%2\nPASSWORD=errada\nDEFAULT COMPANY=1\n")
-                   .arg(QFileInfo(day.f.path()).absoluteFilePath(), Fixture::User)
+                   .arg(QFileInfo(day.f.path()).absoluteFilePath(), TestDatabase::DefaultUser.name)
                    .toUtf8());
     file.close();
     arguments.replaceInStrings(QRegularExpression(QStringLiteral("^WRONG$")), wrong);
@@ -634,7 +636,7 @@ void tst_R10phReport::pdfCarriesTheReportsProperties() {
 
     QCOMPARE(pdfInfo(pdf, QStringLiteral("Title")),
              QStringLiteral("Registro de pH em Meias Carcaças – Linha Bovinos – 14/12/2026"));
-    QCOMPARE(pdfInfo(pdf, QStringLiteral("Author")), Fixture::User);
+    QCOMPARE(pdfInfo(pdf, QStringLiteral("Author")), TestDatabase::DefaultUser.name);
     QVERIFY(pdfInfo(pdf, QStringLiteral("Subject")).contains(QStringLiteral("câmaras: 102;")));
     QVERIFY(pdfInfo(pdf, QStringLiteral("Creator")).startsWith(QStringLiteral("R10 ")));
     QVERIFY(
@@ -726,7 +728,7 @@ void tst_R10phReport::archiveExportedWithoutDatabase() {
     QCOMPARE(r10phAlone({QStringLiteral("archive"), archive, QStringLiteral("--pdf"), pdf}).exitCode, 0);
     QCOMPARE(pdfInfo(pdf, QStringLiteral("Title")),
              QStringLiteral("Registro de pH em Meias Carcaças – Linha Bovinos – 14/12/2026"));
-    QCOMPARE(pdfInfo(pdf, QStringLiteral("Author")), Fixture::User);
+    QCOMPARE(pdfInfo(pdf, QStringLiteral("Author")), TestDatabase::DefaultUser.name);
     QCOMPARE(pdfInfo(pdf, QStringLiteral("Pages")), QStringLiteral("3"));
 
     const QString pngs = day.output(QStringLiteral("pages"));
