@@ -1,5 +1,6 @@
 #include "data/DatabaseRoutines.h"
 
+#include "data/SelectionListWriter.h"
 #include "platform/core/Error.h"
 #include "platform/db/Query.h"
 
@@ -39,41 +40,32 @@ QDateTime GetServerDateTime(db::Connection& connection) {
 }
 
 void ClearClausulaIn(int Chave, db::Connection& connection) {
-    db::Query query(connection, connection.sql(QStringLiteral("ClearClausulaIn")));
-    query.bind(QStringLiteral("Chave"), Chave);
-    query.execute();
+    SelectionListWriter(connection).clear(Chave);
 }
 
 namespace {
-// The insert statement for the column the value's type goes to, and the value as bound.
-struct Insert {
-    QString statement;
-    QVariant value;
-};
-
-Insert insertFor(const QVariant& value) {
-    const QString numero = QStringLiteral("AddClausulaInNumero");
-    const QString caracter = QStringLiteral("AddClausulaInCaracter");
+// The row that holds the value, in the column its type goes to.
+SelectionRow rowFor(const QVariant& value) {
     if (value.isNull())
         throw Error(QStringLiteral("Tipo de dado inválido!"));
     switch (value.typeId()) {
     case QMetaType::Int:
     case QMetaType::Double:
-        return {numero, value};
+        return {value, {}, {}};
     // The driver would bind these as text (an unsigned char as a character): widened, they stay numbers.
     case QMetaType::Short:
     case QMetaType::UChar:
-        return {numero, value.toInt()};
+        return {value.toInt(), {}, {}};
     case QMetaType::Float:
-        return {numero, value.toDouble()};
+        return {value.toDouble(), {}, {}};
     case QMetaType::QDate:
     case QMetaType::QDateTime:
-        return {QStringLiteral("AddClausulaInData"), value};
+        return {{}, value, {}};
     case QMetaType::QString:
-        return {caracter, value};
+        return {{}, {}, value};
     // An 8-bit string is text: bound as bytes it would reach the database as a blob.
     case QMetaType::QByteArray:
-        return {caracter, QString::fromLatin1(value.toByteArray())};
+        return {{}, {}, QString::fromLatin1(value.toByteArray())};
     default:
         throw Error(QStringLiteral("Tipo de dado inválido!"));
     }
@@ -81,11 +73,8 @@ Insert insertFor(const QVariant& value) {
 } // namespace
 
 void AddClausulaIn(int Chave, const QVariant& Dados, db::Connection& connection) {
-    const Insert insert = insertFor(Dados);
-    db::Query query(connection, connection.sql(insert.statement));
-    query.bind(QStringLiteral("CHAVE"), Chave);
-    query.bind(QStringLiteral("DADOS"), insert.value);
-    query.execute();
+    const SelectionRow row = rowFor(Dados);
+    SelectionListWriter(connection).append(Chave, {row});
 }
 
 } // namespace r10::data

@@ -21,7 +21,8 @@ std::optional<QImage> GetLogoEmpresa(db::Connection& connection = TGlobal_Librar
 // The database server's current date and time (whole seconds). Database errors reach the caller.
 QDateTime GetServerDateTime(db::Connection& connection = TGlobal_Library::mainConnection());
 
-// Selection lists: the rows of CLAUSULA_IN under one key, private to the database session.
+// Selection lists: the rows of CLAUSULA_IN under one key, private to the database session. Both
+// routines write through SelectionListWriter, one statement each.
 //
 // Deletes every row of the key.
 void ClearClausulaIn(int Chave, db::Connection& connection = TGlobal_Library::mainConnection());

@@ -5,6 +5,7 @@
 #include "data/FormatSettings.h"
 #include "data/TGlobal_Library.h"
 #include "frame/ConnectionText.h"
+#include "hostdb/SqliteBackend.h"
 #include "integration/FieldMaps.h"
 #include "lookup/TF_PesquisaGlobal7.h"
 #include "lookup/TF_PesquisaGlobal7Report.h"
@@ -75,6 +76,7 @@ void ModuleState::startUp() {
                                      &ModuleState::releaseBeforeQuit);
     qAddPostRoutine(&ModuleState::releaseBeforeQuit);
     m_qtTranslations = std::make_unique<QtTranslations>();
+    hostdb::registerSqliteBackend();
     m_globalLibrary = std::make_unique<data::TGlobal_Library>();
     data::Global_Library = m_globalLibrary.get();
     if (hasWidgets()) {

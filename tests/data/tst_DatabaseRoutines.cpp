@@ -1,4 +1,5 @@
 #include "data/DatabaseRoutines.h"
+#include "data/SelectionListWriter.h"
 #include "platform/core/Error.h"
 #include "platform/db/Query.h"
 #include "support/TestDatabase.h"
@@ -56,6 +57,8 @@ private slots:
     void addClausulaInChoosesColumnByType();
     void listsAreRebuiltWholeAndKeepDuplicates();
     void listsStayInTheirSession();
+    void writerReplacesOneKeyWhole_data();
+    void writerReplacesOneKeyWhole();
     void logoOfCurrentCompany_data();
     void logoOfCurrentCompany();
     void serverDateTime();
@@ -142,6 +145,61 @@ void TstDatabaseRoutines::listsStayInTheirSession() {
     ClearClausulaIn(3, second.connection());
     QCOMPARE(listRows(first.connection(), 2), QStringList(QStringLiteral("7||")));
     QCOMPARE(listRows(second.connection(), 2), QStringList(QStringLiteral("8||")));
+}
+
+void TstDatabaseRoutines::writerReplacesOneKeyWhole_data() {
+    QTest::addColumn<QList<qint64>>("before"); // key 4's numbers before the write
+    QTest::addColumn<QString>("kind");         // numbers, texts or tallies
+    QTest::addColumn<QVariantList>("values");
+    QTest::addColumn<QString>("rows"); // the rows listRows reads, joined by ";"
+    QTest::addColumn<int>("statements");
+
+    QTest::newRow("numbers, duplicates kept")
+        << QList<qint64>{} << "numbers" << QVariantList{5, 7, 5} << "5||;7||;5||" << 2;
+    QTest::newRow("texts as given") << QList<qint64>{} << "texts"
+                                    << QVariantList{QStringLiteral(" UE"), QStringLiteral("Cotação")}
+                                    << "|| UE;||Cotação" << 2;
+    QTest::newRow("tallies") << QList<qint64>{} << "tallies"
+                             << QVariantList{QStringLiteral("UE"), QStringLiteral("UE"), QStringLiteral("BR")}
+                             << "1||UE;1||UE;1||BR" << 2;
+    QTest::newRow("empty list") << QList<qint64>{1, 2, 3} << "numbers" << QVariantList{} << "" << 1;
+    QTest::newRow("longer list by a shorter")
+        << QList<qint64>{1, 2, 3} << "numbers" << QVariantList{9} << "9||" << 2;
+    QTest::newRow("numbers by texts")
+        << QList<qint64>{1, 2} << "texts" << QVariantList{QStringLiteral("9")} << "||9" << 2;
+}
+
+// One delete and at most one insert rebuild a key's list; another key's list stays as it was.
+void TstDatabaseRoutines::writerReplacesOneKeyWhole() {
+    QFETCH(QList<qint64>, before);
+    QFETCH(QString, kind);
+    QFETCH(QVariantList, values);
+    QFETCH(QString, rows);
+    QFETCH(int, statements);
+
+    ConnectedLibrary db(*m_db);
+    r10::db::Connection& connection = db.connection();
+    SelectionListWriter writer(connection);
+    writer.replace(3, QStringList{QStringLiteral("UE"), QStringLiteral("BR")});
+    writer.replace(4, before);
+
+    QStringList texts;
+    QList<qint64> numbers;
+    for (const QVariant& value : values) {
+        texts << value.toString();
+        numbers << value.toLongLong();
+    }
+    const quint64 start = connection.statementsExecuted();
+    if (kind == QLatin1String("numbers"))
+        writer.replace(4, numbers);
+    else if (kind == QLatin1String("texts"))
+        writer.replace(4, texts);
+    else
+        writer.replaceTallies(4, texts);
+
+    QCOMPARE(connection.statementsExecuted() - start, quint64(statements));
+    QCOMPARE(listRows(connection, 4).join(QLatin1Char(';')), rows);
+    QCOMPARE(listRows(connection, 3), (QStringList{QStringLiteral("||UE"), QStringLiteral("||BR")}));
 }
 
 void TstDatabaseRoutines::logoOfCurrentCompany_data() {

@@ -1,5 +1,6 @@
 #include "support/Fixture.h"
 
+#include "hostdb/SqliteBackend.h"
 #include "platform/core/Error.h"
 #include "platform/db/ConnectionParams.h"
 #include "platform/db/Query.h"
@@ -49,6 +50,7 @@ Fixture::Fixture(qint64 sessionCompany)
     , m_admin(copyOfTemplate(m_path))
     , m_connection(connectionName())
     , m_grantedCompanies(TestDatabase::DefaultUser.companies) {
+    hostdb::registerSqliteBackend();
     m_connection.setParam(db::ConnectionParams::Database(), QStringLiteral("sqlite:") + m_path);
     m_connection.setParam(db::ConnectionParams::UserName(), TestDatabase::DefaultUser.name);
     m_connection.setParam(db::ConnectionParams::Password(), TestDatabase::DefaultUser.password);

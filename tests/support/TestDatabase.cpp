@@ -1,6 +1,7 @@
 #include "support/TestDatabase.h"
 
 #include "hostdb/HostDatabase.h"
+#include "hostdb/SqliteBackend.h"
 #include "platform/core/Error.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionParams.h"
@@ -25,6 +26,7 @@ QString scratchPath(const QString& fileName) {
 
 void configureConnection(db::Connection& connection, const QString& path, const QString& user,
                          const QString& password) {
+    hostdb::registerSqliteBackend();
     connection.setParam(db::ConnectionParams::Database(), QStringLiteral("sqlite:") + path);
     connection.setParam(db::ConnectionParams::UserName(), user);
     connection.setParam(db::ConnectionParams::Password(), password);

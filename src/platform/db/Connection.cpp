@@ -1,15 +1,17 @@
 #include "platform/db/Connection.h"
 
-#include "hostdb/HostSession.h"
 #include "platform/core/Error.h"
+#include "platform/db/Backend.h"
 
-#include <QFileInfo>
 #include <QSqlError>
 
 namespace r10::db {
 
 namespace {
-constexpr QLatin1StringView SqlitePrefix("sqlite:");
+// The "Database" parameter's scheme when it names the dialect: "sqlite:PATH" is the SQLite one.
+bool hasScheme(const QString& database, Dialect dialect) {
+    return database.startsWith(dialectName(dialect) + QLatin1Char(':'), Qt::CaseInsensitive);
+}
 } // namespace
 
 Connection::Connection(const QString& name)
@@ -41,10 +43,10 @@ void Connection::setParams(const ConnectionParams& params) {
     m_params = params;
 }
 
-Dialect Connection::dialect() const {
-    return param(ConnectionParams::Database()).startsWith(SqlitePrefix, Qt::CaseInsensitive)
-               ? Dialect::Sqlite
-               : Dialect::Oracle;
+Dialect Connection::dialect() const
+{
+    return hasScheme(param(ConnectionParams::Database()), Dialect::Sqlite) ? Dialect::Sqlite
+                                                                           : Dialect::Oracle;
 }
 
 void Connection::open() {
@@ -53,32 +55,26 @@ void Connection::open() {
     if (m_beforeConnect)
         m_beforeConnect(*this);
     const QString database = param(ConnectionParams::Database());
-    if (dialect() == Dialect::Sqlite)
-        openSqlite(database.mid(SqlitePrefix.size()));
-    else
+    if (dialect() == Dialect::Oracle)
         openOracle(database);
+    else
+        openBackend(database);
     m_open = true;
     if (m_afterConnect)
         m_afterConnect(*this);
 }
 
-void Connection::openSqlite(const QString& path) {
-    if (path.isEmpty() || !QFileInfo(path).isFile())
-        throw DatabaseError(QStringLiteral("Banco de dados não encontrado: \"%1\"").arg(path));
-    {
-        QSqlDatabase db = registered(QStringLiteral("QSQLITE"));
-        db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
-        if (!db.open())
-            throwSqlError(db.lastError());
-        try {
-            hostdb::attachSession(db, param(ConnectionParams::UserName()),
-                                  param(ConnectionParams::Password()));
-        } catch (...) {
-            db.close();
-            throw;
-        }
-    }
+void Connection::openBackend(const QString& database) {
+    const QString scheme = dialectName(dialect());
+    const Backend* backend = findBackend(scheme);
+    if (!backend)
+        throw DatabaseError(
+            QStringLiteral("Este programa não abre bancos de dados \"%1:\" (nenhum suporte registrado); "
+                           "não é possível conectar a \"%2\".")
+                .arg(scheme, database));
+    QSqlDatabase db = registered(backend->driver);
+    backend->open(db, database.mid(scheme.size() + 1), param(ConnectionParams::UserName()),
+                  param(ConnectionParams::Password()));
 }
 
 void Connection::openOracle(const QString& connectIdentifier) {
@@ -106,8 +102,10 @@ QSqlDatabase Connection::registered(const QString& driver) {
 }
 
 void Connection::throwSqlError(const QSqlError& error) const {
-    if (dialect() == Dialect::Sqlite)
-        throw hostdb::sessionError(error);
+    if (dialect() != Dialect::Oracle) {
+        if (const Backend* backend = findBackend(dialectName(dialect())))
+            throw backend->error(error);
+    }
     throw DatabaseError(error.databaseText(), error.driverText(), error.nativeErrorCode());
 }
 

@@ -16,8 +16,9 @@ namespace r10::db {
 // One database connection over Qt SQL, the stand-in for the data-access layer's connection.
 //
 // The parameter "Database" chooses the backend: "sqlite:PATH" opens the embedded host database
-// (the file must exist; the user and password are checked by it), any other value is an Oracle
-// connect identifier through Qt's OCI driver. Every statement is committed as it executes.
+// through the backend registered for the scheme "sqlite" (Backend.h; without one, opening fails
+// with a message saying so), any other value is an Oracle connect identifier through Qt's OCI
+// driver. Every statement is committed as it executes.
 //
 // Changing a parameter of an open connection closes it, so the next open() reconnects with the
 // new parameters and runs the after-connect step again, on the driver the new "Database" names.
@@ -68,7 +69,8 @@ public:
     void removeCloseListener(int id);
 
 private:
-    void openSqlite(const QString& path);
+    // Opens the registered backend of the "Database" parameter's scheme.
+    void openBackend(const QString& database);
     void openOracle(const QString& connectIdentifier);
     // The Qt SQL connection of this name on the driver, registered anew when the name was
     // registered on another driver.

@@ -179,18 +179,36 @@ void Query::execute() {
         m_connection.throwSqlError(q.lastError());
 }
 
-void Query::executeBatch(const std::vector<QVariantList>& values) {
-    if (values.size() != m_names.size())
-        throw Error(QStringLiteral("Quantidade de listas de valores diferente da de parâmetros"));
-    QSqlQuery& q = preparedCursor();
-    for (int position = 0; position < static_cast<int>(m_occurrences.size()); ++position) {
-        const QVariantList& column = values[m_occurrences[position]];
-        QVariantList converted;
-        converted.reserve(column.size());
-        for (const QVariant& v : column)
-            converted << toDriverValue(v);
-        q.bindValue(position, converted);
+std::vector<QVariantList> Query::batchColumns(const BatchValues& values) const {
+    std::vector<QVariantList> columns(m_names.size());
+    std::vector<bool> given(m_names.size(), false);
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        const int index = parameterIndex(it.key());
+        if (index < 0)
+            throw Error(QStringLiteral("Parâmetro '%1' não encontrado").arg(it.key()));
+        if (given[index])
+            throw Error(QStringLiteral("Parâmetro '%1' informado mais de uma vez").arg(m_names[index]));
+        if (it->size() != values.cbegin()->size())
+            throw Error(
+                QStringLiteral("Listas de valores de tamanhos diferentes para os parâmetros '%1' e '%2'")
+                    .arg(values.cbegin().key(), it.key()));
+        given[index] = true;
+        columns[index].reserve(it->size());
+        for (const QVariant& v : *it)
+            columns[index] << toDriverValue(v);
     }
+    for (size_t i = 0; i < m_names.size(); ++i) {
+        if (!given[i])
+            throw Error(QStringLiteral("Parâmetro '%1' sem valores").arg(m_names[i]));
+    }
+    return columns;
+}
+
+void Query::executeBatch(const BatchValues& values) {
+    const std::vector<QVariantList> columns = batchColumns(values);
+    QSqlQuery& q = preparedCursor();
+    for (int position = 0; position < static_cast<int>(m_occurrences.size()); ++position)
+        q.bindValue(position, columns[m_occurrences[position]]);
     m_connection.countStatement();
     if (!q.execBatch())
         m_connection.throwSqlError(q.lastError());

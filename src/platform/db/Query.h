@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
@@ -41,9 +42,13 @@ public:
 
     // Runs the statement; a SELECT leaves its cursor before the first row.
     void execute();
-    // Runs the statement once for each row of values (array binding): values[i] lists the values
-    // of parameter i of parameterNames(). Counts one statement.
-    void executeBatch(const std::vector<QVariantList>& values);
+    // Array binding: the values of each parameter, one per row, keyed by parameter name (any letter
+    // case); a null of the column's type where a row has no value keeps the column's type.
+    using BatchValues = QMap<QString, QVariantList>;
+    // Runs the statement once for each row of values. Throws r10::Error, before anything reaches
+    // the database, when a name is not a parameter of the text or names one twice, when a
+    // parameter has no list, or when the lists differ in length. Counts one statement.
+    void executeBatch(const BatchValues& values);
 
     bool next();
     bool isActive() const;
@@ -58,6 +63,8 @@ public:
 private:
     int parameterIndex(const QString& name) const;
     QVariant toDriverValue(const QVariant& value) const;
+    // The lists of executeBatch by parameter index, in the driver's forms.
+    std::vector<QVariantList> batchColumns(const BatchValues& values) const;
     QSqlQuery& cursor();
     // The cursor, finished, with the text prepared once until the text or the cursor changes.
     QSqlQuery& preparedCursor();

@@ -38,8 +38,7 @@ PhRegisterData::PhRegisterData(db::Connection& connection)
     , m_Q_Lotes(connection, connection.sql(QStringLiteral("Q_Lotes")))
     , m_qLegendaAnomalias(connection, connection.sql(QStringLiteral("qLegendaAnomalias")))
     , m_Q_Anomalias(connection, connection.sql(QStringLiteral("Q_Anomalias")))
-    , m_limpaLista(connection, connection.sql(QStringLiteral("LimpaListaSelecao")))
-    , m_insereLista(connection, connection.sql(QStringLiteral("InsereListaSelecao")))
+    , m_selectionLists(connection)
     , m_cds_LinhaProducao(QStringLiteral("cds_LinhaProducao"))
     , m_cds_Relatorio(QStringLiteral("cds_Relatorio"))
     , m_cds_RelatorioItem(QStringLiteral("cds_RelatorioItem"))
@@ -147,51 +146,8 @@ QString PhRegisterData::readDescricaoLinha() {
     return query.next() ? query.value(0).toString() : QString();
 }
 
-void PhRegisterData::writeSelectionList(int chave, const QList<qint64>& numeros) {
-    QVariantList values;
-    for (qint64 numero : numeros)
-        values << numero;
-    replaceList(chave, values, {});
-}
-
-void PhRegisterData::writeSelectionList(int chave, const QStringList& caracteres) {
-    QVariantList values;
-    for (const QString& text : caracteres)
-        values << text;
-    replaceList(chave, {}, values);
-}
-
-void PhRegisterData::writeTallyList(int chave, const QStringList& caracteres) {
-    QVariantList values;
-    for (const QString& text : caracteres)
-        values << text;
-    replaceList(chave, QVariantList(values.size(), 1), values);
-}
-
-void PhRegisterData::replaceList(int chave, const QVariantList& numeros, const QVariantList& caracteres) {
-    m_limpaLista.bind(QStringLiteral("CHAVE"), chave);
-    m_limpaLista.execute();
-
-    const qsizetype rows = qMax(numeros.size(), caracteres.size());
-    if (rows == 0)
-        return;
-    // Typed nulls fill the column a list does not use.
-    const QVariantList noNumber(rows, QVariant(QMetaType::fromType<double>()));
-    const QVariantList noText(rows, QVariant(QMetaType::fromType<QString>()));
-    std::vector<QVariantList> values;
-    for (const QString& name : m_insereLista.parameterNames()) {
-        if (name.compare(QLatin1String("CHAVE"), Qt::CaseInsensitive) == 0)
-            values.push_back(QVariantList(rows, chave));
-        else if (name.compare(QLatin1String("NUMERO"), Qt::CaseInsensitive) == 0)
-            values.push_back(numeros.isEmpty() ? noNumber : numeros);
-        else
-            values.push_back(caracteres.isEmpty() ? noText : caracteres);
-    }
-    m_insereLista.executeBatch(values);
-}
-
 void PhRegisterData::buildFiltroCamara(ReportFilter& filter) {
-    writeSelectionList(ChaveCamara, filter.chambers);
+    m_selectionLists.replace(ChaveCamara, filter.chambers);
     filter.filtrarCamara = filter.chambers.isEmpty() ? 0 : 1;
     QStringList entries;
     for (qint64 code : filter.chambers)
@@ -200,7 +156,7 @@ void PhRegisterData::buildFiltroCamara(ReportFilter& filter) {
 }
 
 void PhRegisterData::buildFiltroLote(ReportFilter& filter) {
-    writeSelectionList(ChaveLote, filter.lots);
+    m_selectionLists.replace(ChaveLote, filter.lots);
     filter.filtrarLote = filter.lots.isEmpty() ? 0 : 1;
     QStringList entries;
     for (qint64 lot : filter.lots)
@@ -209,7 +165,7 @@ void PhRegisterData::buildFiltroLote(ReportFilter& filter) {
 }
 
 void PhRegisterData::buildFiltroProcedencia(ReportFilter& filter) {
-    writeSelectionList(ChaveProcedencia, filter.qualifications);
+    m_selectionLists.replace(ChaveProcedencia, filter.qualifications);
     filter.filtrarProcedencia = filter.qualifications.isEmpty() ? 0 : 1;
     filter.listaProcedenciaFiltro = ReportFilter::headingText(filter.qualifications);
 }

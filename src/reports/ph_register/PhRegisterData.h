@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/SelectionListWriter.h"
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/Query.h"
 #include "reports/ph_register/ReportFilter.h"
@@ -76,16 +77,9 @@ public:
     QString readDescricaoLinha();
 
     // Selection lists ------------------------------------------------------------------------
-    // Each rebuilds one key whole: one delete, then one batched insert of all values (none when
-    // the list is empty). Values are stored in the order given, duplicates included.
 
-    // Numbers in NUMERO (chamber codes, lot numbers).
-    void writeSelectionList(int chave, const QList<qint64>& numeros);
-    // Texts in CARACTER, exactly as given (qualification acronyms).
-    void writeSelectionList(int chave, const QStringList& caracteres);
-    // Texts in CARACTER with NUMERO = 1 each, the tallies that Q_Legenda and qLegendaAnomalias
-    // read (keys 5 and 6).
-    void writeTallyList(int chave, const QStringList& caracteres);
+    // The writer of the selection lists, on this connection.
+    data::SelectionListWriter& selectionLists() { return m_selectionLists; }
 
     // Write the filter's chamber (key 2), lot (key 4) or qualification (key 3) list and set its
     // flag (1 when the list has values, else 0) and heading text (the values joined by ", ", or
@@ -135,7 +129,6 @@ private:
     void bindFilterFlags(db::Query& query);
     void bindReport(db::Query& query);
     void reopen(db::ClientDataSet& table, db::Query& query, void (PhRegisterData::*bind)(db::Query&));
-    void replaceList(int chave, const QVariantList& numeros, const QVariantList& caracteres);
 
     db::Connection& m_connection;
     ReportFilter m_filter;
@@ -149,8 +142,7 @@ private:
     db::Query m_Q_Lotes;
     db::Query m_qLegendaAnomalias;
     db::Query m_Q_Anomalias;
-    db::Query m_limpaLista;
-    db::Query m_insereLista;
+    data::SelectionListWriter m_selectionLists;
 
     db::ClientDataSet m_cds_LinhaProducao;
     db::ClientDataSet m_cds_Relatorio;

@@ -25,7 +25,6 @@ void defineAfresh(db::ClientDataSet& table, const db::FieldDef& first, const db:
 PhRegisterReport::PhRegisterReport(db::Connection& connection)
     : m_connection(connection)
     , m_data(connection)
-    , m_AddClausulaInQtde(connection, connection.sql(QStringLiteral("AddClausulaInQtde")))
     , m_CDS_TotalGeral(QStringLiteral("CDS_TotalGeral"))
     , m_CDS_LegendaGeral(QStringLiteral("CDS_LegendaGeral"))
     , m_ppBDEPipeline1(m_data.cds_Relatorio())
@@ -241,9 +240,7 @@ void PhRegisterReport::ppTitleBand5BeforePrint() {
 void PhRegisterReport::FillLegendas() {
     if (m_legendasPreenchidas)
         return;
-    ClearChave(PhRegisterData::ChaveLegenda);
-    ClearChave(PhRegisterData::ChaveAnomalia);
-    m_pendingRows.clear();
+    m_pendingRows = {{PhRegisterData::ChaveLegenda, {}}, {PhRegisterData::ChaveAnomalia, {}}};
     m_data.readAnomalias([this](const QString& sigla, const QVariant& anomalias) {
         AddClausulaInQtde(PhRegisterData::ChaveLegenda, sigla, 1);
         if (anomalias.isNull())
@@ -256,7 +253,9 @@ void PhRegisterReport::FillLegendas() {
             }
         }
     });
-    insertPendingRows();
+    for (const auto& [chave, rows] : m_pendingRows)
+        m_data.selectionLists().replace(chave, rows);
+    m_pendingRows.clear();
     m_legendasPreenchidas = true;
 }
 
@@ -266,38 +265,7 @@ void PhRegisterReport::AddClausulaInQtde(int Chave, const QString& Texto, double
                         .arg(Texto)
                         .arg(CaracterWidth)
                         .arg(Chave));
-    m_pendingRows[Chave].push_back({Texto, Qtde});
-}
-
-void PhRegisterReport::ClearChave(int Chave) {
-    data::ClearClausulaIn(Chave, m_connection);
-}
-
-void PhRegisterReport::insertPendingRows() {
-    const QStringList names = m_AddClausulaInQtde.parameterNames();
-    for (const auto& [chave, rows] : m_pendingRows) {
-        if (rows.empty())
-            continue;
-        QVariantList chaves;
-        QVariantList textos;
-        QVariantList qtdes;
-        for (const PendingRow& row : rows) {
-            chaves << chave;
-            textos << row.texto;
-            qtdes << row.qtde;
-        }
-        std::vector<QVariantList> values;
-        for (const QString& name : names) {
-            if (name.compare(QLatin1String("CHAVE"), Qt::CaseInsensitive) == 0)
-                values.push_back(chaves);
-            else if (name.compare(QLatin1String("HABILITACAO"), Qt::CaseInsensitive) == 0)
-                values.push_back(textos);
-            else
-                values.push_back(qtdes);
-        }
-        m_AddClausulaInQtde.executeBatch(values);
-    }
-    m_pendingRows.clear();
+    m_pendingRows[Chave].append({Qtde, {}, Texto});
 }
 
 } // namespace r10::ph

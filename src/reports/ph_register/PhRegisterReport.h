@@ -99,24 +99,15 @@ public:
 
     // Rebuilds selection lists 5 and 6 from Q_Anomalias, unless this generation already did.
     void FillLegendas();
-    // Adds one row to the batch that FillLegendas inserts under the key. Throws r10::Error, and
+    // Adds one row to the list that FillLegendas writes under the key. Throws r10::Error, and
     // adds nothing, when the text is wider than CaracterWidth.
     void AddClausulaInQtde(int Chave, const QString& Texto, double Qtde);
-    // Deletes the selection list of the key.
-    void ClearChave(int Chave);
 
 private:
-    struct PendingRow {
-        QString texto;
-        double qtde;
-    };
-
     void bindHandlers();
-    void insertPendingRows();
 
     db::Connection& m_connection;
     PhRegisterData m_data;
-    db::Query m_AddClausulaInQtde;
     db::ClientDataSet m_CDS_TotalGeral;
     db::ClientDataSet m_CDS_LegendaGeral;
 
@@ -153,7 +144,7 @@ private:
     ChamberSection m_section;
     std::optional<QVariant> m_sectionCamara; // ID_CAMARA of m_section
     bool m_legendasPreenchidas = false;
-    std::map<int, std::vector<PendingRow>> m_pendingRows;
+    std::map<int, QList<data::SelectionRow>> m_pendingRows;
     QStringList m_eventLog;
     Progress m_progress;
 };

@@ -302,9 +302,10 @@ void TF_RMapaRegistroPHV6::pesquisa(QPlainTextEdit* list, int chave, const QStri
     // What the list holds already goes to the selection list, which the statement leaves out.
     PhRegisterData& data = m_report.data();
     if (numeros)
-        writeWholeNumbers(list, [&](const QList<qint64>& lidos) { data.writeSelectionList(chave, lidos); });
+        writeWholeNumbers(list,
+                          [&](const QList<qint64>& lidos) { data.selectionLists().replace(chave, lidos); });
     else
-        data.writeSelectionList(chave, countingLines(list));
+        data.selectionLists().replace(chave, countingLines(list));
 
     m_pesquisa.parametrosPesquisa.Sql = m_connection.sql(statement);
     m_pesquisa.parametrosPesquisa.Parametros = parametros;

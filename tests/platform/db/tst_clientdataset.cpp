@@ -42,7 +42,9 @@ void ClientDataSetTest::initTestCase() {
                        .open(QStringLiteral("client-dataset"));
     Query insert(*m_connection,
                  QStringLiteral("INSERT INTO CLAUSULA_IN (CHAVE, NUMERO, CARACTER) VALUES (5, :n, :c)"));
-    insert.executeBatch({{12, 3, 7}, {QStringLiteral("UE"), QStringLiteral("CHN"), QStringLiteral("HLT")}});
+    insert.executeBatch(
+        {{QStringLiteral("n"), {12, 3, 7}},
+         {QStringLiteral("c"), {QStringLiteral("UE"), QStringLiteral("CHN"), QStringLiteral("HLT")}}});
 }
 
 void ClientDataSetTest::typedLoad_data() {

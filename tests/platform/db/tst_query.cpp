@@ -26,6 +26,8 @@ private slots:
     void quotedTextAndCommentsReachTheDatabaseUnchanged_data();
     void quotedTextAndCommentsReachTheDatabaseUnchanged();
     void unknownParameterIsAnError();
+    void batchValuesNameEveryParameterOnce_data();
+    void batchValuesNameEveryParameterOnce();
     void valuesTravelInTheHostDatabaseForms_data();
     void valuesTravelInTheHostDatabaseForms();
     void everyExecutionCountsOneStatement();
@@ -114,6 +116,47 @@ void QueryTest::unknownParameterIsAnError() {
     QVERIFY_THROWS_EXCEPTION(r10::Error, query.bind(QStringLiteral("escondido"), 1));
 }
 
+void QueryTest::batchValuesNameEveryParameterOnce_data() {
+    QTest::addColumn<Query::BatchValues>("values");
+    QTest::addColumn<QString>("message");
+
+    const QVariantList chaves{92, 92};
+    QTest::newRow("unknown name") << Query::BatchValues{{QStringLiteral("chave"), chaves},
+                                                        {QStringLiteral("numero"), {1, 2}},
+                                                        {QStringLiteral("caracter"), {1, 2}}}
+                                  << QStringLiteral("Parâmetro 'caracter' não encontrado");
+    QTest::newRow("missing name") << Query::BatchValues{{QStringLiteral("chave"), chaves}}
+                                  << QStringLiteral("Parâmetro 'numero' sem valores");
+    QTest::newRow("one name twice") << Query::BatchValues{{QStringLiteral("chave"), chaves},
+                                                          {QStringLiteral("CHAVE"), chaves},
+                                                          {QStringLiteral("numero"), {1, 2}}}
+                                    << QStringLiteral("Parâmetro 'chave' informado mais de uma vez");
+    QTest::newRow("lists of other lengths")
+        << Query::BatchValues{{QStringLiteral("chave"), chaves}, {QStringLiteral("numero"), {1, 2, 3}}}
+        << QStringLiteral("Listas de valores de tamanhos diferentes para os parâmetros 'chave' e 'numero'");
+}
+
+// Like a single bind, a batch refuses a name the text does not have, and also a parameter left
+// without values, before anything reaches the database.
+void QueryTest::batchValuesNameEveryParameterOnce() {
+    QFETCH(Query::BatchValues, values);
+    QFETCH(QString, message);
+    Query insert(*m_connection,
+                 QStringLiteral("INSERT INTO CLAUSULA_IN (CHAVE, NUMERO) VALUES (:chave, :numero)"));
+    const quint64 before = m_connection->statementsExecuted();
+    try {
+        insert.executeBatch(values);
+        QFAIL("the batch was run");
+    } catch (const r10::Error& error) {
+        QCOMPARE(error.message(), message);
+    }
+    QCOMPARE(m_connection->statementsExecuted(), before);
+    Query count(*m_connection, QStringLiteral("SELECT COUNT(*) FROM CLAUSULA_IN WHERE CHAVE = 92"));
+    count.execute();
+    QVERIFY(count.next());
+    QCOMPARE(count.value(0).toInt(), 0);
+}
+
 void QueryTest::valuesTravelInTheHostDatabaseForms_data() {
     QTest::addColumn<QVariant>("value");
     QTest::addColumn<QString>("stored");
@@ -144,7 +187,7 @@ void QueryTest::everyExecutionCountsOneStatement() {
     const quint64 before = m_connection->statementsExecuted();
     Query insert(*m_connection,
                  QStringLiteral("INSERT INTO CLAUSULA_IN (CHAVE, NUMERO) VALUES (:chave, :numero)"));
-    insert.executeBatch({{91, 91, 91}, {1, 2, 3}});
+    insert.executeBatch({{QStringLiteral("CHAVE"), {91, 91, 91}}, {QStringLiteral("Numero"), {1, 2, 3}}});
     insert.bind(QStringLiteral("chave"), 91);
     insert.bind(QStringLiteral("numero"), 4);
     insert.execute();

@@ -91,7 +91,7 @@ struct Window {
     // typed anew.
     void typeLists(const QString& camaras, const QString& lotes, const QString& destinos) {
         for (int chave : {2, 3, 4})
-            window.report().data().writeSelectionList(chave, QList<qint64>{99});
+            window.report().data().selectionLists().replace(chave, QList<qint64>{99});
         window.edtCamara->setPlainText(camaras);
         window.edtLote->setPlainText(lotes);
         window.edtDestinos->setPlainText(destinos);
@@ -364,7 +364,7 @@ void TstTF_RMapaRegistroPHV6::lookupOffersWhatIsNotListedAndAppends() {
 void TstTF_RMapaRegistroPHV6::lotLookupWithoutDateWarnsAndWritesNothing() {
     Scenario s;
     Window w(s.f);
-    w.window.report().data().writeSelectionList(4, QList<qint64>{99});
+    w.window.report().data().selectionLists().replace(4, QList<qint64>{99});
     w.window.edtLote->setPlainText(QStringLiteral("12"));
     w.window.setDataAbate(QDate());
     ScriptedMessages messages;
@@ -398,7 +398,7 @@ void TstTF_RMapaRegistroPHV6::f3OpensTheLookupExceptInTheChamberList() {
 
     Scenario s;
     Window w(s.f);
-    w.window.report().data().writeSelectionList(1, QList<qint64>{99});
+    w.window.report().data().selectionLists().replace(1, QList<qint64>{99});
     auto* edit = w.window.findChild<QPlainTextEdit*>(list);
     edit->setPlainText(QStringLiteral("5"));
     edit->setFocus();
@@ -580,7 +580,7 @@ void TstTF_RMapaRegistroPHV6::invalidDateRefusedBeforeAnyStatement() {
     Scenario s;
     Window w(s.f);
     w.typeLists(QStringLiteral("5"), QStringLiteral("12"), QStringLiteral("UE"));
-    w.window.report().data().writeSelectionList(1, QList<qint64>{99});
+    w.window.report().data().selectionLists().replace(1, QList<qint64>{99});
     typeDate(w.window, typed);
     ScriptedPrintDialogs printDialogs;
     ScriptedMessages messages;

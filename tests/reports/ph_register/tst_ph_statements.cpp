@@ -324,7 +324,7 @@ void tst_PhStatements::maturacao() {
     p.animalWithHalves(op, p.f.lot(p.co, 12, p.ue, Day), 1);
 
     QCOMPARE(p.report(p.filter()).text(QStringLiteral("DESC_MATURACA")), descMaturaca);
-    p.data.writeTallyList(PhRegisterData::ChaveLegenda, {QStringLiteral("UE")});
+    p.data.selectionLists().replaceTallies(PhRegisterData::ChaveLegenda, {QStringLiteral("UE")});
     p.data.openLegenda();
     QCOMPARE(p.data.CDS_Legenda().text(QStringLiteral("DESCRICAO_PH")), descricaoPh);
     QCOMPARE(p.data.CDS_Legenda().text(QStringLiteral("PH")), ph);
@@ -654,7 +654,8 @@ void tst_PhStatements::legenda() {
     p.animalWithHalves(plain, lot, 1);
     p.animalWithHalves(matured, lot, 2);
     p.report(p.filter());
-    p.data.writeTallyList(PhRegisterData::ChaveLegenda, {QStringLiteral("UE"), QStringLiteral("UE")});
+    p.data.selectionLists().replaceTallies(PhRegisterData::ChaveLegenda,
+                                           {QStringLiteral("UE"), QStringLiteral("UE")});
 
     for (qint64 op : {plain, matured}) {
         goToOpening(p.data, op);
@@ -688,8 +689,9 @@ void tst_PhStatements::legendaSelection() {
     const qint64 otherOnly = p.f.qualification(QStringLiteral("OT"));
     p.animalWithHalves(other, p.f.lot(p.co, 9, otherOnly, Day), 9);
     p.report(p.filter());
-    p.data.writeTallyList(PhRegisterData::ChaveLegenda, {QStringLiteral("UE"), QStringLiteral("BR"),
-                                                         QStringLiteral("NC"), QStringLiteral("OT")});
+    p.data.selectionLists().replaceTallies(
+        PhRegisterData::ChaveLegenda,
+        {QStringLiteral("UE"), QStringLiteral("BR"), QStringLiteral("NC"), QStringLiteral("OT")});
     goToOpening(p.data, op);
 
     p.data.openLegenda();
@@ -737,9 +739,9 @@ void tst_PhStatements::legendaAnomalias() {
     p.f.reason(7, QStringLiteral("Contusão"));
     p.f.reason(0, QStringLiteral("Código zero"));
     p.f.reason(11, QStringLiteral("Sem ocorrência"));
-    p.data.writeTallyList(PhRegisterData::ChaveAnomalia,
-                          {QStringLiteral("7"), QStringLiteral("3"), QStringLiteral("7"), QStringLiteral(""),
-                           QStringLiteral("03"), QStringLiteral("9")});
+    p.data.selectionLists().replaceTallies(PhRegisterData::ChaveAnomalia,
+                                           {QStringLiteral("7"), QStringLiteral("3"), QStringLiteral("7"),
+                                            QStringLiteral(""), QStringLiteral("03"), QStringLiteral("9")});
 
     p.data.openLegendaAnomalias();
 
@@ -750,7 +752,7 @@ void tst_PhStatements::legendaAnomalias() {
              (QStringList{QStringLiteral("Hematoma"), QStringLiteral("Contusão")}));
     QCOMPARE(column(legend, QStringLiteral("QTDE")), (QVariantList{2.0, 2.0}));
 
-    p.data.writeTallyList(PhRegisterData::ChaveAnomalia, {});
+    p.data.selectionLists().replaceTallies(PhRegisterData::ChaveAnomalia, {});
     p.data.openLegendaAnomalias();
     QCOMPARE(legend.recordCount(), 0);
 }
@@ -772,9 +774,9 @@ void tst_PhStatements::lookups() {
         p.f.opening(ch, p.line, code == 11 ? Day.addDays(1) : Day);
     }
     p.f.opening(p.f.chamber(13, QStringLiteral("Sem endereço")), p.line, Day);
-    p.data.writeSelectionList(PhRegisterData::ChaveProcedencia, QStringList{QStringLiteral("BR")});
-    p.data.writeSelectionList(PhRegisterData::ChaveLote, QList<qint64>{13});
-    p.data.writeSelectionList(PhRegisterData::ChavePesquisaCamara, QList<qint64>{5});
+    p.data.selectionLists().replace(PhRegisterData::ChaveProcedencia, QStringList{QStringLiteral("BR")});
+    p.data.selectionLists().replace(PhRegisterData::ChaveLote, QList<qint64>{13});
+    p.data.selectionLists().replace(PhRegisterData::ChavePesquisaCamara, QList<qint64>{5});
 
     const auto rows = [&p](const QString& statement) {
         Query query(p.f.connection(), p.f.connection().sql(statement));
@@ -809,8 +811,8 @@ void tst_PhStatements::lookups() {
 // buildFiltros rewrites keys 2, 4 and 3 whole, with one delete per key and one insert per list.
 void tst_PhStatements::filterLists() {
     Plant p;
-    p.data.writeSelectionList(PhRegisterData::ChaveLote, QList<qint64>{99});
-    p.data.writeSelectionList(PhRegisterData::ChavePesquisaCamara, QList<qint64>{1});
+    p.data.selectionLists().replace(PhRegisterData::ChaveLote, QList<qint64>{99});
+    p.data.selectionLists().replace(PhRegisterData::ChavePesquisaCamara, QList<qint64>{1});
     ReportFilter filter = p.filter();
     filter.chambers = {5, 7, 5};
     filter.qualifications = {QStringLiteral(" UE"), QStringLiteral("BR")};
