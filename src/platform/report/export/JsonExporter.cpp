@@ -92,7 +92,8 @@ QByteArray elementJson(const Element& element) {
 
 QByteArray JsonExporter::toJson(const Document& document) {
     QByteArray pages;
-    for (const Page& page : document.pages) {
+    for (int index = 0; index < document.pageCount(); ++index) {
+        const Page page = document.page(index);
         QByteArray elements;
         for (const Element& element : page.elements)
             elements += (elements.isEmpty() ? "\n    " : ",\n    ") + elementJson(element);

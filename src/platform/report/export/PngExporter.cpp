@@ -90,7 +90,8 @@ void PngExporter::writePages(const Document& document, const QString& folder, qr
     if (!staging.isValid())
         failSet(folder, errno);
     QStringList pages;
-    for (const Page& page : document.pages) {
+    for (int index = 0; index < document.pageCount(); ++index) {
+        const Page page = document.page(index);
         pages << pageFileName(page.number);
         write(page, QDir(staging.path()).filePath(pages.last()), dpi);
     }

@@ -66,12 +66,12 @@ void PrinterExporter::paint(const Document& document, QPagedPaintDevice& device,
         return;
     // The layout must be set before the painter begins for the first page, and before each new
     // page for the following ones.
-    device.setPageLayout(layoutFor(document.pages.at(static_cast<size_t>(first - 1))));
+    device.setPageLayout(layoutFor(document.page(first - 1)));
     QPainter painter;
     if (!painter.begin(&device))
         throw Error(QStringLiteral("Não foi possível iniciar a impressão do relatório"));
     for (int number = first; number <= last; ++number) {
-        const Page& page = document.pages.at(static_cast<size_t>(number - 1));
+        const Page page = document.page(number - 1);
         if (number > first) {
             device.setPageLayout(layoutFor(page));
             device.newPage();
