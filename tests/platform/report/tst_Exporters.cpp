@@ -53,6 +53,8 @@ private slots:
     void pngHasThePageSizeAtTheDpi_data();
     void pngHasThePageSizeAtTheDpi();
     void jsonDumpShape();
+    void exportersReportEveryPage_data();
+    void exportersReportEveryPage();
     void failedExportLeavesNoFile();
     void fullDiskKeepsThePreviousFile_data();
     void fullDiskKeepsThePreviousFile();
@@ -217,6 +219,39 @@ void tst_Exporters::jsonDumpShape() {
     QCOMPARE(elements.at(3).toObject().value(QStringLiteral("align")).toString(), QStringLiteral("right"));
     // Same model, same bytes.
     QCOMPARE(JsonExporter::toJson(ReportFiller().fill(m_report)), json);
+}
+
+void tst_Exporters::exportersReportEveryPage_data() {
+    QTest::addColumn<QString>("format");
+    QTest::newRow("json") << QStringLiteral("json");
+    QTest::newRow("pdf") << QStringLiteral("pdf");
+    QTest::newRow("png set") << QStringLiteral("png");
+    QTest::newRow("printer") << QStringLiteral("printer");
+}
+
+void tst_Exporters::exportersReportEveryPage() {
+    QFETCH(QString, format);
+    QList<QPair<int, int>> calls;
+    const ExportProgress progress = [&calls](int done, int total) { calls.append({done, total}); };
+    const QString path = tempPath(QStringLiteral("progress.") + format);
+    if (format == QLatin1String("json")) {
+        JsonExporter::write(m_document, path, progress);
+        // Written page by page, the file is the same dump as the one made in memory.
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), JsonExporter::toJson(m_document));
+    } else if (format == QLatin1String("pdf")) {
+        PdfExporter::write(m_document, path, {}, progress);
+    } else if (format == QLatin1String("png")) {
+        QTemporaryDir folder(tempPath(QStringLiteral("progress-XXXXXX")));
+        PngExporter::writePages(m_document, folder.path(), 20, progress);
+    } else {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        PrinterExporter::print(m_document, printer, progress);
+    }
+    QCOMPARE(calls, (QList<QPair<int, int>>{{1, 2}, {2, 2}}));
 }
 
 void tst_Exporters::failedExportLeavesNoFile() {
