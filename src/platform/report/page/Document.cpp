@@ -2,16 +2,45 @@
 
 #include "platform/report/page/PageStore.h"
 
+#include <QMutex>
+
 #include <stdexcept>
 
 namespace r10::report {
 
+namespace {
+
+QMutex& defaultStorageMutex() {
+    static QMutex mutex;
+    return mutex;
+}
+
+Document::Storage& defaultStorageValue() {
+    static Document::Storage storage;
+    return storage;
+}
+
+} // namespace
+
+Document::Storage Document::defaultStorage() {
+    const QMutexLocker lock(&defaultStorageMutex());
+    return defaultStorageValue();
+}
+
+void Document::setDefaultStorage(const Storage& storage) {
+    const QMutexLocker lock(&defaultStorageMutex());
+    defaultStorageValue() = storage;
+}
+
 Document::Document()
-    : m_store(std::make_shared<PageStore>()) {}
+    : Document(defaultStorage()) {}
+
+Document::Document(const Storage& storage)
+    : m_store(std::make_shared<PageStore>(storage)) {}
 
 PageStore& Document::store() {
     if (!m_store)
-        m_store = std::make_shared<PageStore>();
+        m_store = std::make_shared<PageStore>(defaultStorage());
     return *m_store;
 }
 
