@@ -127,7 +127,8 @@ QByteArray PdfMetadataWriter::xmp(const PdfMetadata& metadata) {
     return packet;
 }
 
-QByteArray PdfMetadataWriter::infoUpdate(const QByteArray& pdfTail, qint64 pdfSize, const PdfMetadata& metadata) {
+QByteArray PdfMetadataWriter::infoUpdate(const QByteArray& pdfTail, qint64 pdfSize,
+                                         const PdfMetadata& metadata) {
     const qsizetype trailerAt = pdfTail.lastIndexOf("trailer");
     const QByteArray trailer = trailerAt < 0 ? QByteArray() : pdfTail.mid(trailerAt);
     const QString size = captured(trailer, "/Size\\s+(\\d+)");
