@@ -127,9 +127,10 @@ QByteArray PdfMetadataWriter::xmp(const PdfMetadata& metadata) {
     return packet;
 }
 
-QByteArray PdfMetadataWriter::infoUpdate(const QByteArray& pdf, const PdfMetadata& metadata) {
-    const qsizetype trailerAt = pdf.lastIndexOf("trailer");
-    const QByteArray trailer = trailerAt < 0 ? QByteArray() : pdf.mid(trailerAt);
+QByteArray PdfMetadataWriter::infoUpdate(const QByteArray& pdfTail, qint64 pdfSize,
+                                         const PdfMetadata& metadata) {
+    const qsizetype trailerAt = pdfTail.lastIndexOf("trailer");
+    const QByteArray trailer = trailerAt < 0 ? QByteArray() : pdfTail.mid(trailerAt);
     const QString size = captured(trailer, "/Size\\s+(\\d+)");
     const QString root = captured(trailer, "/Root\\s+(\\d+\\s+\\d+\\s+R)");
     const QString info = captured(trailer, "/Info\\s+(\\d+)\\s+\\d+\\s+R");
@@ -140,8 +141,8 @@ QByteArray PdfMetadataWriter::infoUpdate(const QByteArray& pdf, const PdfMetadat
                                    "o trailer esperado."));
 
     // The update redefines the information dictionary's object under its own number.
-    QByteArray update = pdf.endsWith('\n') ? QByteArray() : QByteArray("\n");
-    const qsizetype objectAt = pdf.size() + update.size();
+    QByteArray update = pdfTail.endsWith('\n') ? QByteArray() : QByteArray("\n");
+    const qint64 objectAt = pdfSize + update.size();
     update += info.toLatin1() + " 0 obj\n<<\n/Title " + pdfText(metadata.title);
     if (!metadata.author.isEmpty())
         update += "\n/Author " + pdfText(metadata.author);
@@ -150,7 +151,7 @@ QByteArray PdfMetadataWriter::infoUpdate(const QByteArray& pdf, const PdfMetadat
     update += "\n/Creator " + pdfText(metadata.creator) + "\n/Producer " + pdfText(producer()) +
               "\n/CreationDate " + pdfDate(metadata.created) + "\n/ModDate " + pdfDate(metadata.created) +
               "\n>>\nendobj\n";
-    const qsizetype xrefAt = pdf.size() + update.size();
+    const qint64 xrefAt = pdfSize + update.size();
     update += "xref\n" + info.toLatin1() + " 1\n" + QByteArray::number(objectAt).rightJustified(10, '0') +
               " 00000 n \n";
     update += "trailer\n<<\n/Size " + size.toLatin1() + "\n/Info " + info.toLatin1() + " 0 R\n/Root " +

@@ -16,9 +16,9 @@ public:
     // The XMP packet (Dublin Core title, author and subject; creator tool, dates, producer; the
     // PDF/A identification when metadata.pdfA).
     static QByteArray xmp(const PdfMetadata& metadata);
-    // The bytes to append to pdf, a complete file from QPdfWriter. Throws r10::Error when pdf has
-    // no trailer to update.
-    static QByteArray infoUpdate(const QByteArray& pdf, const PdfMetadata& metadata);
+    // The bytes to append to a complete file from QPdfWriter of pdfSize bytes, whose last bytes
+    // (its trailer at least) are pdfTail. Throws r10::Error when pdfTail has no trailer to update.
+    static QByteArray infoUpdate(const QByteArray& pdfTail, qint64 pdfSize, const PdfMetadata& metadata);
     // The producer QPdfWriter names in the files it writes.
     static QString producer();
 };
