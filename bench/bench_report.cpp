@@ -105,8 +105,8 @@ int run(int animalsPerDay, int chambers) {
     module.LibExit();
 
     size_t elements = 0;
-    for (const r10::report::Page& page : document.pages)
-        elements += page.elements.size();
+    for (int i = 0; i < document.pageCount(); ++i)
+        elements += document.page(i).elements.size();
     const int pages = document.pageCount();
     std::printf("demo day: %d animals over both companies, %d chambers a line (generated in %.3f s)\n",
                 animalsPerDay, chambers, generate);
