@@ -81,7 +81,7 @@ Times previewOneReadyPage(QWidget& owner) {
     auto* preview = new r10::forms::TCF_Preview7(&owner);
     watchPreview(owner, clock, times);
     r10::report::Document document;
-    document.pages.emplace_back();
+    document.appendPage(r10::report::Page());
     preview->Execute([&document] { return document; });
     delete preview;
     return times;

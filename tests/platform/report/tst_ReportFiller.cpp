@@ -953,7 +953,7 @@ void tst_ReportFiller::stepsHandOverPagesBeforeTheEnd() {
 
     const QString pageNumber = QStringLiteral("ppSystemVariable2");
     for (const Page& page : early) {
-        const Page& final = expected.pages.at(static_cast<size_t>(page.number - 1));
+        const Page final = expected.page(page.number - 1);
         QCOMPARE(textsOf(page, pageNumber), QStringList{QStringLiteral("Página %1 de …").arg(page.number)});
         QCOMPARE(page.elements.size(), final.elements.size());
         for (size_t i = 0; i < page.elements.size(); ++i) {

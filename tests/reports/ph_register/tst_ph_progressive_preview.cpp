@@ -39,8 +39,9 @@ r10::hostdb::DemoOptions demoDay() {
 // The "Página N de M" texts of the pages shown.
 QStringList pageNumbers(const TCF_Preview7& preview) {
     QStringList numbers;
-    for (const r10::report::Page& page : preview.ppViewer1->document().pages) {
-        for (const r10::report::Element& element : page.elements) {
+    const r10::report::Document& document = preview.ppViewer1->document();
+    for (int index = 0; index < document.pageCount(); ++index) {
+        for (const r10::report::Element& element : document.page(index).elements) {
             const auto* text = std::get_if<r10::report::TextElement>(&element);
             if (text && text->object == QLatin1String("ppSystemVariable2"))
                 numbers << text->text;

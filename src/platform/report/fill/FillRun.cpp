@@ -45,7 +45,7 @@ public:
     bool finished() const { return m_stage == Stage::Finished; }
     int completedPages() const { return finished() ? m_document.pageCount() : m_pages.completedPages(); }
     Page completedPage(int index) const {
-        return finished() ? m_document.pages.at(static_cast<size_t>(index)) : m_pages.provisionalPage(index);
+        return finished() ? m_document.page(index) : m_pages.provisionalPage(index);
     }
     Document takeDocument() { return std::move(m_document); }
 
