@@ -14,6 +14,23 @@ void PageThumbnailModel::setDocument(const report::Document* document) {
     endResetModel();
 }
 
+void PageThumbnailModel::pagesAppended() {
+    const int shown = static_cast<int>(m_thumbnails.size());
+    const int count = m_document ? m_document->pageCount() : 0;
+    if (count <= shown)
+        return;
+    beginInsertRows(QModelIndex(), shown, count - 1);
+    m_thumbnails.resize(static_cast<size_t>(count));
+    endInsertRows();
+}
+
+void PageThumbnailModel::pagesRedrawn() {
+    if (m_thumbnails.empty())
+        return;
+    m_thumbnails.assign(m_thumbnails.size(), QPixmap());
+    emit dataChanged(index(0), index(static_cast<int>(m_thumbnails.size()) - 1), {Qt::DecorationRole});
+}
+
 int PageThumbnailModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(m_thumbnails.size());
 }

@@ -21,6 +21,10 @@ public:
 
     // The document must outlive the model or the next setDocument.
     void setDocument(const report::Document* document);
+    // The document has grown by pages appended at its end.
+    void pagesAppended();
+    // The document's pages were replaced by the same pages finished: thumbnails are drawn anew.
+    void pagesRedrawn();
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;

@@ -33,8 +33,34 @@ ReportViewer::ReportViewer(QWidget* parent)
 void ReportViewer::setDocument(report::Document document) {
     m_document = std::move(document);
     m_cache.clear();
+    m_growing = false;
     m_page = 0;
     showPage(1);
+}
+
+void ReportViewer::setGrowing(bool growing) {
+    m_growing = growing;
+    updateStatus();
+}
+
+void ReportViewer::appendPage(report::Page page) {
+    m_document.appendPage(std::move(page));
+    if (m_page == 0)
+        showPage(1);
+}
+
+void ReportViewer::completeDocument(report::Document document) {
+    m_document = std::move(document);
+    m_cache.clear();
+    m_growing = false;
+    if (m_page == 0 || m_page > pageCount()) {
+        m_page = 0;
+        showPage(1);
+        return;
+    }
+    updateScrollBars();
+    viewport()->update();
+    updateStatus();
 }
 
 void ReportViewer::firstPage() {
@@ -66,8 +92,15 @@ void ReportViewer::showPage(int page) {
     m_page = page;
     updateScrollBars();
     viewport()->update();
-    setStatus(QStringLiteral("Página %1 de %2").arg(m_page).arg(pageCount()));
+    updateStatus();
     emit pageChanged(m_page);
+}
+
+void ReportViewer::updateStatus() {
+    if (m_page == 0)
+        return;
+    setStatus(m_growing ? QStringLiteral("Página %1 de …").arg(m_page)
+                        : QStringLiteral("Página %1 de %2").arg(m_page).arg(pageCount()));
 }
 
 void ReportViewer::setStatus(const QString& status) {

@@ -21,6 +21,13 @@ public:
     explicit ReportViewer(QWidget* parent = nullptr);
 
     void setDocument(report::Document document);
+    // A document shown while its pages are still being built: pages arrive by appendPage() and
+    // the status reads "Página N de …" until completeDocument() gives the whole document.
+    void setGrowing(bool growing);
+    void appendPage(report::Page page);
+    // The finished document, whose pages replace those shown (same pages, final page numbers);
+    // the page shown and the zoom stay.
+    void completeDocument(report::Document document);
     const report::Document& document() const { return m_document; }
     int pageCount() const { return m_document.pageCount(); }
 
@@ -64,10 +71,12 @@ private:
     QSize pageSizePx() const;
     void updateScrollBars();
     void showPage(int page);
+    void updateStatus();
     QPixmap pagePixmap();
 
     report::Document m_document;
     int m_page = 0;
+    bool m_growing = false;
     ZoomSetting m_zoomSetting = ZoomSetting::PageWidth;
     int m_percentage = 100;
     QString m_status;

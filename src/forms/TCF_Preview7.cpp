@@ -3,9 +3,9 @@
 #include "forms/PageThumbnailModel.h"
 #include "forms/PrintCommand.h"
 #include "forms/ReportViewer.h"
+#include "platform/core/Error.h"
 #include "platform/report/archive/ReportArchive.h"
 #include "platform/report/definition/Report.h"
-#include "platform/report/fill/ReportFiller.h"
 #include "platform/ui/Handler.h"
 #include "platform/ui/WaitCursor.h"
 #include "platform/ui/WindowPlacement.h"
@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -67,7 +68,24 @@ TCF_Preview7::TCF_Preview7(QWidget* parent)
     setWindowTitle(QStringLiteral("Visualização"));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
     resize(941, 658);
+    buildToolBar();
+    buildThumbnails();
+    buildStatus();
+    layOut();
+    buildMenu();
+    connectHandlers();
+    m_nextStep.setSingleShot(true);
+    connect(&m_nextStep, &QTimer::timeout, this, [this] {
+        ui::runHandler(this, [this] {
+            if (m_run && generateStep())
+                m_nextStep.start();
+        });
+    });
+}
 
+TCF_Preview7::~TCF_Preview7() = default;
+
+void TCF_Preview7::buildToolBar() {
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     ToolBar1->setFixedHeight(55);
     ToolBar1->setFrameShape(QFrame::NoFrame);
@@ -82,24 +100,32 @@ TCF_Preview7::TCF_Preview7(QWidget* parent)
         bigButton, ToolBar1);
     B_Abre = pictureButton(QStringLiteral("B_Abre"), QStringLiteral("A&bre"),
                            QStringLiteral("Abrir um relatório arquivado"), bigButton, ToolBar1);
-    B_Sair->setOnClick([this](QObject* sender) { B_SairClick(sender); });
-    B_Imprime->setOnClick([this](QObject* sender) { B_ImprimeClick(sender); });
-    B_Arquiva->setOnClick([this](QObject* sender) { B_ArquivaClick(sender); });
-    B_Abre->setOnClick([this](QObject* sender) { B_AbreClick(sender); });
     auto* divider = new QFrame(ToolBar1);
     divider->setObjectName(QStringLiteral("ToolButton7"));
     divider->setFrameShape(QFrame::VLine);
     divider->setFrameShadow(QFrame::Sunken);
     auto* holder = new QWidget(ToolBar1);
     holder->setObjectName(QStringLiteral("Panel4"));
+    auto* holderLayout = new QHBoxLayout(holder);
+    holderLayout->setContentsMargins(0, 0, 0, 0);
+    holderLayout->addWidget(buildPaging(holder));
+    holderLayout->addWidget(buildZoom(holder));
+    auto* toolLayout = new QHBoxLayout(ToolBar1);
+    toolLayout->setContentsMargins(2, 2, 2, 2);
+    for (QWidget* item :
+         std::initializer_list<QWidget*>{B_Sair, B_Imprime, B_Arquiva, B_Abre, divider, holder})
+        toolLayout->addWidget(item);
+    toolLayout->addStretch();
+}
 
+QFrame* TCF_Preview7::buildPaging(QWidget* parent) {
     Panel2 = loweredGroup(QStringLiteral("Panel2"), QStringLiteral("Label2"), QStringLiteral("Paginação"),
-                          Label2, holder);
+                          Label2, parent);
     const QSize smallButton(25, 25);
-    SpeedButton3 = pictureButton(QStringLiteral("SpeedButton3"), QStringLiteral("|◀"),
-                                 QStringLiteral("Primeira página"), smallButton, Panel2);
-    SpeedButton4 = pictureButton(QStringLiteral("SpeedButton4"), QStringLiteral("◀"),
-                                 QStringLiteral("Página anterior"), smallButton, Panel2);
+    firstPageButton = pictureButton(QStringLiteral("SpeedButton3"), QStringLiteral("|◀"),
+                                    QStringLiteral("Primeira página"), smallButton, Panel2);
+    priorPageButton = pictureButton(QStringLiteral("SpeedButton4"), QStringLiteral("◀"),
+                                    QStringLiteral("Página anterior"), smallButton, Panel2);
     NumEdit1 = new TNumEdit(Panel2);
     NumEdit1->setObjectName(QStringLiteral("NumEdit1"));
     NumEdit1->setToolTip(QStringLiteral("Ir para a página ..."));
@@ -112,23 +138,22 @@ TCF_Preview7::TCF_Preview7(QWidget* parent)
     pageFont.setBold(true);
     NumEdit1->setFont(pageFont);
     NumEdit1->setFixedWidth(70);
-    SpeedButton5 = pictureButton(QStringLiteral("SpeedButton5"), QStringLiteral("▶"),
-                                 QStringLiteral("Próxima página"), smallButton, Panel2);
-    SpeedButton6 = pictureButton(QStringLiteral("SpeedButton6"), QStringLiteral("▶|"),
-                                 QStringLiteral("Última página"), smallButton, Panel2);
-    SpeedButton3->setOnClick([this](QObject*) { ppViewer1->firstPage(); });
-    SpeedButton4->setOnClick([this](QObject*) { ppViewer1->priorPage(); });
-    SpeedButton5->setOnClick([this](QObject*) { ppViewer1->nextPage(); });
-    SpeedButton6->setOnClick([this](QObject*) { ppViewer1->lastPage(); });
+    nextPageButton = pictureButton(QStringLiteral("SpeedButton5"), QStringLiteral("▶"),
+                                   QStringLiteral("Próxima página"), smallButton, Panel2);
+    lastPageButton = pictureButton(QStringLiteral("SpeedButton6"), QStringLiteral("▶|"),
+                                   QStringLiteral("Última página"), smallButton, Panel2);
     auto* paging = new QHBoxLayout;
     paging->setSpacing(1);
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{SpeedButton3, SpeedButton4, NumEdit1, SpeedButton5, SpeedButton6})
-        paging->addWidget(w);
+    for (QWidget* item : std::initializer_list<QWidget*>{firstPageButton, priorPageButton, NumEdit1,
+                                                         nextPageButton, lastPageButton})
+        paging->addWidget(item);
     static_cast<QVBoxLayout*>(Panel2->layout())->addLayout(paging);
+    return Panel2;
+}
 
+QFrame* TCF_Preview7::buildZoom(QWidget* parent) {
     Panel3 = loweredGroup(QStringLiteral("Panel3"), QStringLiteral("Label3"), QStringLiteral("Zoom"), Label3,
-                          holder);
+                          parent);
     AdrockComboBox1 = new QComboBox(Panel3);
     AdrockComboBox1->setObjectName(QStringLiteral("AdrockComboBox1"));
     AdrockComboBox1->setToolTip(QStringLiteral("Zoom"));
@@ -136,25 +161,10 @@ TCF_Preview7::TCF_Preview7(QWidget* parent)
                               "75%", "100%", "150%"})
         AdrockComboBox1->addItem(QString::fromUtf8(entry));
     Panel3->layout()->addWidget(AdrockComboBox1);
+    return Panel3;
+}
 
-    auto* holderLayout = new QHBoxLayout(holder);
-    holderLayout->setContentsMargins(0, 0, 0, 0);
-    holderLayout->addWidget(Panel2);
-    holderLayout->addWidget(Panel3);
-    auto* toolLayout = new QHBoxLayout(ToolBar1);
-    toolLayout->setContentsMargins(2, 2, 2, 2);
-    toolLayout->addWidget(B_Sair);
-    toolLayout->addWidget(B_Imprime);
-    toolLayout->addWidget(B_Arquiva);
-    toolLayout->addWidget(B_Abre);
-    toolLayout->addWidget(divider);
-    toolLayout->addWidget(holder);
-    toolLayout->addStretch();
-    auto* toolLine = new QFrame(this);
-    toolLine->setObjectName(QStringLiteral("ToolBar1Line"));
-    toolLine->setFrameShape(QFrame::HLine);
-    toolLine->setFrameShadow(QFrame::Sunken);
-
+void TCF_Preview7::buildThumbnails() {
     lvMiniaturas = new QListView(this);
     lvMiniaturas->setObjectName(QStringLiteral("lvMiniaturas"));
     lvMiniaturas->setModel(m_thumbnails);
@@ -163,9 +173,9 @@ TCF_Preview7::TCF_Preview7(QWidget* parent)
     lvMiniaturas->setIconSize(QSize(PageThumbnailModel::Width, PageThumbnailModel::Width));
     lvMiniaturas->setFixedWidth(PageThumbnailModel::Width + 40);
     lvMiniaturas->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    connect(lvMiniaturas, &QListView::clicked, this,
-            [this](const QModelIndex& index) { ppViewer1->gotoPage(index.row() + 1); });
+}
 
+void TCF_Preview7::buildStatus() {
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setFixedHeight(15);
     L_Status = new QLabel(QStringLiteral("..."), Panel1);
@@ -173,10 +183,27 @@ TCF_Preview7::TCF_Preview7(QWidget* parent)
     QFont statusFont = L_Status->font();
     statusFont.setBold(true);
     L_Status->setFont(statusFont);
+    L_Progresso = new QLabel(Panel1);
+    L_Progresso->setObjectName(QStringLiteral("L_Progresso"));
+    B_Cancela = new ui::ClickButton(QStringLiteral("B_Cancela"), QStringLiteral("Cancelar"), Panel1);
+    B_Cancela->setToolTip(
+        QStringLiteral("Parar a geração do relatório (Esc); as páginas prontas continuam na tela"));
+    B_Cancela->setFixedHeight(15);
+    B_Cancela->setFocusPolicy(Qt::NoFocus);
+    B_Cancela->hide();
     auto* statusLayout = new QHBoxLayout(Panel1);
     statusLayout->setContentsMargins(4, 0, 4, 0);
     statusLayout->addWidget(L_Status);
+    statusLayout->addStretch();
+    statusLayout->addWidget(L_Progresso);
+    statusLayout->addWidget(B_Cancela);
+}
 
+void TCF_Preview7::layOut() {
+    auto* toolLine = new QFrame(this);
+    toolLine->setObjectName(QStringLiteral("ToolBar1Line"));
+    toolLine->setFrameShape(QFrame::HLine);
+    toolLine->setFrameShadow(QFrame::Sunken);
     auto* pages = new QHBoxLayout;
     pages->setSpacing(0);
     pages->addWidget(lvMiniaturas);
@@ -188,21 +215,37 @@ TCF_Preview7::TCF_Preview7(QWidget* parent)
     layout->addWidget(toolLine);
     layout->addLayout(pages, 1);
     layout->addWidget(Panel1);
+}
 
+void TCF_Preview7::buildMenu() {
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     Imprime1 = addMenuItem(QStringLiteral("Imprime1"), QStringLiteral("Imprime"),
                            QKeySequence(Qt::CTRL | Qt::Key_P), [this] { B_Imprime->performClick(); });
     PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N1"));
-    Irparapgina1 = addMenuItem(QStringLiteral("Irparapgina1"), QStringLiteral("Ir para página ..."),
-                               QKeySequence(Qt::CTRL | Qt::Key_G), [this] { NumEdit1->setFocus(); });
+    goToPageAction = addMenuItem(QStringLiteral("Irparapgina1"), QStringLiteral("Ir para página ..."),
+                                 QKeySequence(Qt::CTRL | Qt::Key_G), [this] { NumEdit1->setFocus(); });
     Zoom1 = addMenuItem(QStringLiteral("Zoom1"), QStringLiteral("Zoom"), QKeySequence(Qt::CTRL | Qt::Key_Z),
                         [this] { AdrockComboBox1->setFocus(); });
     PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N3"));
     Sair1 = addMenuItem(QStringLiteral("Sair1"), QStringLiteral("Sair"), QKeySequence(Qt::Key_Escape),
-                        [this] { B_Sair->performClick(); });
+                        [this] { Sair1Click(); });
     // Assigned to the window: its shortcuts work whatever control has the focus.
     addActions(PopupMenu1->actions());
     setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+void TCF_Preview7::connectHandlers() {
+    B_Sair->setOnClick([this](QObject*) { B_SairClick(); });
+    B_Imprime->setOnClick([this](QObject*) { B_ImprimeClick(); });
+    B_Arquiva->setOnClick([this](QObject*) { B_ArquivaClick(); });
+    B_Abre->setOnClick([this](QObject*) { B_AbreClick(); });
+    B_Cancela->setOnClick([this](QObject*) { cancelGeneration(); });
+    firstPageButton->setOnClick([this](QObject*) { ppViewer1->firstPage(); });
+    priorPageButton->setOnClick([this](QObject*) { ppViewer1->priorPage(); });
+    nextPageButton->setOnClick([this](QObject*) { ppViewer1->nextPage(); });
+    lastPageButton->setOnClick([this](QObject*) { ppViewer1->lastPage(); });
+    connect(lvMiniaturas, &QListView::clicked, this,
+            [this](const QModelIndex& index) { ppViewer1->gotoPage(index.row() + 1); });
 
     // The page field is the first control to take the focus, so that entering it generates the report.
     setTabOrder(NumEdit1, AdrockComboBox1);
@@ -230,6 +273,15 @@ QAction* TCF_Preview7::addMenuItem(const QString& name, const QString& caption, 
 
 void TCF_Preview7::Execute(Generator Report) {
     m_generate = std::move(Report);
+    showModally();
+}
+
+void TCF_Preview7::Execute(Stepper Report) {
+    m_start = std::move(Report);
+    showModally();
+}
+
+void TCF_Preview7::showModally() {
     // Restored, the window comes back centred on the host's screen; maximised, it fills that screen.
     ui::centreOnHostScreen(this);
     setWindowState(windowState() | Qt::WindowMaximized);
@@ -237,7 +289,7 @@ void TCF_Preview7::Execute(Generator Report) {
 }
 
 void TCF_Preview7::Execute(report::Report& Report) {
-    Execute([&Report] { return report::ReportFiller().fill(Report); });
+    Execute(Stepper([this, &Report] { return m_filler.start(Report); }));
 }
 
 void TCF_Preview7::showEvent(QShowEvent* event) {
@@ -269,7 +321,92 @@ void TCF_Preview7::FormShow() {
 void TCF_Preview7::generate() {
     ui::WaitCursor wait;
     ppViewer1->setStatus(QStringLiteral("Gerando o relatório..."));
-    showDocument(m_generate ? m_generate() : report::Document());
+    if (!m_start) {
+        showDocument(m_generate ? m_generate() : report::Document());
+        return;
+    }
+    showDocument(report::Document());
+    ppViewer1->setGrowing(true);
+    m_incomplete = false;
+    m_run.emplace(m_start());
+    L_Progresso->setText(QStringLiteral("Gerando página 1…"));
+    L_Progresso->show();
+    B_Cancela->show();
+    // Page 1 is what the window was opened for: it is built before the window takes input.
+    while (ppViewer1->pageCount() == 0 && generateStep()) {
+    }
+    if (m_run)
+        m_nextStep.start();
+}
+
+bool TCF_Preview7::generateStep() {
+    auto failed = qScopeGuard([this] {
+        stopGeneration(QStringLiteral("A geração parou por um erro: o relatório está incompleto."));
+    });
+    const bool more = m_run->step();
+    failed.dismiss();
+    if (more)
+        showCompletedPages();
+    else
+        finishGeneration();
+    return more;
+}
+
+void TCF_Preview7::showCompletedPages() {
+    const int completed = m_run->completedPages();
+    if (completed == ppViewer1->pageCount())
+        return;
+    for (int index = ppViewer1->pageCount(); index < completed; ++index)
+        ppViewer1->appendPage(m_run->completedPage(index));
+    m_thumbnails->pagesAppended();
+    L_Progresso->setText(QStringLiteral("Gerando página %1…").arg(completed + 1));
+}
+
+void TCF_Preview7::finishGeneration() {
+    // The last page and the final page count: the early pages are drawn again with it.
+    ppViewer1->completeDocument(m_run->takeDocument());
+    m_thumbnails->pagesAppended();
+    m_thumbnails->pagesRedrawn();
+    m_run.reset();
+    L_Progresso->hide();
+    B_Cancela->hide();
+}
+
+void TCF_Preview7::stopGeneration(const QString& progressText) {
+    m_nextStep.stop();
+    m_run.reset();
+    m_incomplete = true;
+    L_Progresso->setText(progressText);
+    B_Cancela->hide();
+}
+
+void TCF_Preview7::cancelGeneration() {
+    if (!m_run)
+        return;
+    stopGeneration(QStringLiteral("Geração cancelada: %1 de um relatório maior.")
+                       .arg(ppViewer1->pageCount() == 1
+                                ? QStringLiteral("1 página")
+                                : QStringLiteral("%1 páginas").arg(ppViewer1->pageCount())));
+}
+
+void TCF_Preview7::requireWholeReport() {
+    if (m_run) {
+        ui::WaitCursor wait;
+        while (generateStep()) {
+        }
+    }
+    if (m_incomplete)
+        throw UserError(
+            QStringLiteral("A geração do relatório foi interrompida e as páginas na tela não são o "
+                           "relatório inteiro. Feche a visualização e use Visualiza de novo para "
+                           "gerá-lo."));
+}
+
+void TCF_Preview7::done(int result) {
+    // Closing the window ends the generation: nothing of it runs once the window is gone.
+    m_nextStep.stop();
+    m_run.reset();
+    QDialog::done(result);
 }
 
 void TCF_Preview7::showDocument(report::Document document) {
@@ -368,17 +505,26 @@ void TCF_Preview7::ppViewer1StatusChange() {
     L_Status->setText(ppViewer1->status());
 }
 
-void TCF_Preview7::B_ImprimeClick(QObject*) {
+void TCF_Preview7::B_ImprimeClick() {
     if (ppViewer1->pageCount() == 0)
         return;
+    requireWholeReport();
     PrintCommand::requirePrinter();
     const QString printed = PrintCommand::print(this, ppViewer1->document(), m_printer);
     if (!printed.isEmpty())
         L_Status->setText(printed);
 }
 
-void TCF_Preview7::B_SairClick(QObject*) {
+void TCF_Preview7::B_SairClick() {
     close();
+}
+
+void TCF_Preview7::Sair1Click() {
+    // Esc while pages are being built stops the building; the window stays for the pages built.
+    if (m_run)
+        cancelGeneration();
+    else
+        B_Sair->performClick();
 }
 
 void TCF_Preview7::saveArchive(const QString& filePath) {
@@ -393,15 +539,21 @@ void TCF_Preview7::openArchive(const QString& filePath) {
     }();
     // The archive's pages replace the report's for good: entering the page field generates nothing.
     Executed = true;
+    m_nextStep.stop();
+    m_run.reset();
+    m_incomplete = false;
+    L_Progresso->hide();
+    B_Cancela->hide();
     m_archiveMetadata = contents.metadata;
     showDocument(std::move(contents.document));
     ppViewer1->firstPage();
 }
 
 // The archive dialogs are Qt's own (not the desktop's), so they look and answer alike everywhere.
-void TCF_Preview7::B_ArquivaClick(QObject*) {
+void TCF_Preview7::B_ArquivaClick() {
     if (ppViewer1->pageCount() == 0)
         return;
+    requireWholeReport();
     QFileDialog dialog(this, QStringLiteral("Arquivar relatório"), report::ReportArchive::defaultPath(),
                        archiveFilter());
     dialog.setObjectName(QStringLiteral("ArchiveSaveDialog"));
@@ -412,7 +564,7 @@ void TCF_Preview7::B_ArquivaClick(QObject*) {
         saveArchive(dialog.selectedFiles().constFirst());
 }
 
-void TCF_Preview7::B_AbreClick(QObject*) {
+void TCF_Preview7::B_AbreClick() {
     QFileDialog dialog(this, QStringLiteral("Abrir relatório arquivado"),
                        QFileInfo(report::ReportArchive::defaultPath()).path(), archiveFilter());
     dialog.setObjectName(QStringLiteral("ArchiveOpenDialog"));

@@ -2,24 +2,24 @@
 
 #include "forms/TNumEdit.h"
 #include "platform/report/export/PdfMetadata.h"
+#include "platform/report/fill/ReportFiller.h"
 #include "platform/report/page/Document.h"
 #include "platform/ui/ClickButton.h"
 
 #include <QDialog>
 #include <QPrinter>
+#include <QTimer>
 
 #include <functional>
+#include <optional>
 
 class QAction;
 class QComboBox;
 class QFrame;
+class QHBoxLayout;
 class QLabel;
 class QListView;
 class QMenu;
-
-namespace r10::report {
-struct Report;
-}
 
 namespace r10::forms {
 
@@ -29,28 +29,45 @@ class ReportViewer;
 // The modal window in which a report is shown before it is printed: page navigation, a page
 // field, zoom choices, page thumbnails, printing and exit. Made for one preview and released
 // afterwards.
+//
+// A report run step by step (Execute with a Stepper) shows its pages as they are completed: page 1
+// before the window takes input, then one step per turn of the event loop, while the user pages,
+// zooms and scrolls. L_Progresso says which page is being built; B_Cancela and Esc stop the
+// generation and keep the pages built so far; closing the window stops it too. Once the last page
+// is built the early pages are drawn again with the final page count. Imprime and Arquiva wait for
+// the last page; after a cancel they refuse, since the pages shown are not the whole report.
 class TCF_Preview7 : public QDialog {
     Q_OBJECT
 public:
-    // Produces the pages of the report (the engine's fill).
+    // Produces the pages of the report at once.
     using Generator = std::function<report::Document()>;
+    // Starts a fill of the report's pages, which the window runs step by step.
+    using Stepper = std::function<report::FillRun()>;
 
     explicit TCF_Preview7(QWidget* parent = nullptr);
+    ~TCF_Preview7() override;
 
     // Shows the window modally; the pages are generated once, when the page field is first
     // entered, which happens as the window shows. Returns when the window closes.
     void Execute(Generator Report);
-    // The same for a report definition, filled by the engine with its default options. The
-    // definition must stay alive while the window is open.
+    void Execute(Stepper Report);
+    // The same for a report definition, filled step by step by the engine with its default
+    // options. The definition must stay alive while the window is open.
     void Execute(report::Report& Report);
+
+    // Whether pages are still being built.
+    bool generating() const { return m_run.has_value(); }
+    // Stops the generation; the pages built so far stay shown.
+    void cancelGeneration();
 
     // The properties kept with the pages when the user saves them as an archive (B_Arquiva); by
     // default only the document's title.
     void setArchiveMetadata(const report::PdfMetadata& metadata) { m_archiveMetadata = metadata; }
     // Saves the pages shown as a report archive; throws r10::Error when the file cannot be written.
     void saveArchive(const QString& filePath);
-    // Shows the pages of a report archive instead of the report's, which is then not generated;
-    // throws r10::UserError when the file is not a valid archive (the pages shown stay).
+    // Shows the pages of a report archive instead of the report's, which is then not generated
+    // (or no longer); throws r10::UserError when the file is not a valid archive (the pages shown
+    // stay).
     void openArchive(const QString& filePath);
 
     bool Executed = false;
@@ -62,11 +79,11 @@ public:
     ui::ClickButton* B_Abre;
     QFrame* Panel2;
     QLabel* Label2 = nullptr;
-    ui::ClickButton* SpeedButton3;
-    ui::ClickButton* SpeedButton4;
+    ui::ClickButton* firstPageButton;
+    ui::ClickButton* priorPageButton;
     TNumEdit* NumEdit1;
-    ui::ClickButton* SpeedButton5;
-    ui::ClickButton* SpeedButton6;
+    ui::ClickButton* nextPageButton;
+    ui::ClickButton* lastPageButton;
     QFrame* Panel3;
     QLabel* Label3 = nullptr;
     QComboBox* AdrockComboBox1;
@@ -74,17 +91,33 @@ public:
     ReportViewer* ppViewer1;
     QFrame* Panel1;
     QLabel* L_Status;
+    QLabel* L_Progresso;
+    ui::ClickButton* B_Cancela;
     QMenu* PopupMenu1;
     QAction* Imprime1;
-    QAction* Irparapgina1;
+    QAction* goToPageAction;
     QAction* Zoom1;
     QAction* Sair1;
+
+public slots:
+    void done(int result) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void buildToolBar();
+    QFrame* buildPaging(QWidget* parent);
+    QFrame* buildZoom(QWidget* parent);
+    void buildThumbnails();
+    void buildStatus();
+    void buildMenu();
+    void layOut();
+    void connectHandlers();
+    QAction* addMenuItem(const QString& name, const QString& caption, const QKeySequence& key,
+                         const std::function<void()>& action);
+
     void FormShow();
     void NumEdit1Enter();
     void NumEdit1Exit();
@@ -92,16 +125,31 @@ private:
     void AdrockComboBox1Change();
     void ppViewer1PageChange();
     void ppViewer1StatusChange();
-    void B_ImprimeClick(QObject* Sender);
-    void B_SairClick(QObject* Sender);
-    void B_ArquivaClick(QObject* Sender);
-    void B_AbreClick(QObject* Sender);
+    void B_ImprimeClick();
+    void B_SairClick();
+    void B_ArquivaClick();
+    void B_AbreClick();
+    void Sair1Click();
+
+    void showModally();
     void showDocument(report::Document document);
     void generate();
-    QAction* addMenuItem(const QString& name, const QString& caption, const QKeySequence& key,
-                         const std::function<void()>& action);
+    // Runs one step of the generation and shows the pages it completed; false once it has ended.
+    bool generateStep();
+    void showCompletedPages();
+    void finishGeneration();
+    // Ends the generation without its last pages: cancelled, failed or replaced by an archive.
+    void stopGeneration(const QString& progressText);
+    // Before the pages leave the window: builds the rest; refuses pages a cancel left incomplete.
+    void requireWholeReport();
 
     Generator m_generate;
+    Stepper m_start;
+    // Fills a report definition given to Execute, keeping its measured texts.
+    report::ReportFiller m_filler;
+    std::optional<report::FillRun> m_run;
+    QTimer m_nextStep;
+    bool m_incomplete = false;
     PageThumbnailModel* m_thumbnails;
     QPrinter m_printer;
     report::PdfMetadata m_archiveMetadata;

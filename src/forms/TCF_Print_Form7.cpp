@@ -93,6 +93,10 @@ void TCF_Print_Form7::Preview(QObject*, const TCF_Preview7::Generator& Report) {
     runPreview([&Report](TCF_Preview7& preview) { preview.Execute(Report); });
 }
 
+void TCF_Print_Form7::Preview(QObject*, const TCF_Preview7::Stepper& Report) {
+    runPreview([&Report](TCF_Preview7& preview) { preview.Execute(Report); });
+}
+
 void TCF_Print_Form7::runPreview(const std::function<void(TCF_Preview7&)>& execute) {
     auto* preview = new TCF_Preview7(this);
     struct Release {

@@ -28,6 +28,9 @@ public:
     // also when an error escapes from it.
     void Preview(QObject* Sender, report::Report& Report);
     void Preview(QObject* Sender, const TCF_Preview7::Generator& Report);
+    // The pages shown as they are built; the guard is released when the window closes, whether the
+    // generation ended, was cancelled or failed.
+    void Preview(QObject* Sender, const TCF_Preview7::Stepper& Report);
 
     virtual void B_VisualizaClick(QObject* Sender);
     virtual void B_ImprimeClick(QObject* Sender);

@@ -123,7 +123,7 @@ void TestPreview::pageFieldGoesToTypedPage() {
         QCOMPARE(preview.ppViewer1->absolutePageNo(), 5);
         QVERIFY(preview.focusWidget() != preview.NumEdit1);
 
-        QTest::mouseClick(preview.SpeedButton4, Qt::LeftButton);
+        QTest::mouseClick(preview.priorPageButton, Qt::LeftButton);
         QCOMPARE(preview.ppViewer1->absolutePageNo(), 4);
         QCOMPARE(preview.NumEdit1->Value(), 4.0);
         QCOMPARE(preview.lvMiniaturas->currentIndex().row(), 3);

@@ -99,15 +99,16 @@ void PhRegisterReport::open(ReportFilter& filter) {
 }
 
 report::Document PhRegisterReport::generate(const report::ReportFiller::Options& options) {
+    report::FillRun run = start(options);
+    while (run.step()) {
+    }
+    return run.takeDocument();
+}
+
+report::FillRun PhRegisterReport::start(const report::ReportFiller::Options& options) {
     m_locale = options.locale;
-    report::ReportFiller filler(options);
-    // The log is kept even when the generation fails, to show how far it went.
-    struct KeepLog {
-        report::ReportFiller& filler;
-        QStringList& log;
-        ~KeepLog() { log = filler.eventLog(); }
-    } keepLog{filler, m_eventLog};
-    return filler.fill(m_ppRelatorio);
+    m_filler.setOptions(options);
+    return m_filler.start(m_ppRelatorio);
 }
 
 // Handlers --------------------------------------------------------------------------------------------

@@ -72,11 +72,14 @@ public:
     // Produces the pages for the cds_Relatorio of the last open(). options.locale formats the
     // numbers and dates (Brazilian Portuguese by default); options.printTime is the emission date.
     report::Document generate(const report::ReportFiller::Options& options = {});
+    // The same generation, run step by step by the caller (a window that shows the pages as they
+    // are built). The report must outlive the run; eventLog() grows as the run goes.
+    report::FillRun start(const report::ReportFiller::Options& options = {});
     // Called as each chamber opening starts to print: its 1-based position and the openings in all.
     using Progress = std::function<void(int opening, int openings)>;
     void setProgress(Progress progress) { m_progress = std::move(progress); }
     // Handlers the last generation ran, in order.
-    const QStringList& eventLog() const { return m_eventLog; }
+    const QStringList& eventLog() const { return m_filler.eventLog(); }
 
     // Per-generation state, as the last generation left it.
     double FTotalGeral() const { return m_FTotalGeral; }
@@ -145,7 +148,7 @@ private:
     std::optional<QVariant> m_sectionCamara; // ID_CAMARA of m_section
     bool m_legendasPreenchidas = false;
     std::map<int, QList<data::SelectionRow>> m_pendingRows;
-    QStringList m_eventLog;
+    report::ReportFiller m_filler;
     Progress m_progress;
 };
 

@@ -399,7 +399,7 @@ void TF_RMapaRegistroPHV6::B_VisualizaClick(QObject* Sender) {
     m_report.data().openRelatorio(m_filtro);
 
     if (Sender == B_Visualiza) {
-        Preview(Sender, [this] { return m_report.generate(); });
+        Preview(Sender, [this] { return m_report.start(); });
     } else if (printing) {
         report::Document document;
         {

@@ -373,6 +373,7 @@ private slots:
     void handlersChangeCaptionVisibilityAndColour();
     void emptyMainPipelineGivesOnePage();
     void errorInHandlerEndsFill();
+    void stepsHandOverPagesBeforeTheEnd();
 };
 
 void tst_ReportFiller::groupRunningOverPagesRepeatsHeaders() {
@@ -916,6 +917,61 @@ void tst_ReportFiller::newspaperColumnsAtPageEnd() {
         QCOMPARE(headed, rowColumns);
     }
     QCOMPARE(rows, rowsPerPage);
+}
+
+// Run step by step, the fill hands over pages before it ends; they are the pages of the whole fill
+// except for their "of M", which reads "…" until the count is known.
+void tst_ReportFiller::stepsHandOverPagesBeforeTheEnd() {
+    Chambers list;
+    for (int id = 1; id <= 6; ++id)
+        list.push_back({id, {40, 3}});
+    ReportFiller::Options options;
+    options.printTime = QDateTime(QDate(2024, 3, 7), QTime(10, 0));
+    ChamberReport whole(list);
+    ReportFiller wholeFiller(options);
+    const Document expected = wholeFiller.fill(whole.report);
+    QVERIFY(expected.pageCount() > 6);
+
+    ChamberReport stepped(list);
+    ReportFiller filler(options);
+    FillRun run = filler.start(stepped.report);
+    std::vector<Page> early;
+    QList<int> completed;
+    while (run.step()) {
+        QVERIFY(!run.finished());
+        completed << run.completedPages();
+        for (int index = static_cast<int>(early.size()); index < run.completedPages(); ++index)
+            early.push_back(run.completedPage(index));
+    }
+    QVERIFY(run.finished());
+    QVERIFY(!run.step());
+    // Pages arrive a few at a time, never taken back.
+    QVERIFY(std::is_sorted(completed.begin(), completed.end()));
+    QVERIFY(completed.front() < completed.back());
+    QVERIFY(completed.back() < expected.pageCount());
+    QCOMPARE(run.completedPages(), expected.pageCount());
+
+    const QString pageNumber = QStringLiteral("ppSystemVariable2");
+    for (const Page& page : early) {
+        const Page final = expected.page(page.number - 1);
+        QCOMPARE(textsOf(page, pageNumber), QStringList{QStringLiteral("Página %1 de …").arg(page.number)});
+        QCOMPARE(page.elements.size(), final.elements.size());
+        for (size_t i = 0; i < page.elements.size(); ++i) {
+            if (elementObject(page.elements[i]) == pageNumber)
+                continue;
+            const auto* text = std::get_if<TextElement>(&page.elements[i]);
+            const auto* finalText = std::get_if<TextElement>(&final.elements[i]);
+            QCOMPARE(text != nullptr, finalText != nullptr);
+            QCOMPARE(elementRectMm(page.elements[i]), elementRectMm(final.elements[i]));
+            if (text)
+                QCOMPARE(text->text, finalText->text);
+        }
+    }
+    const Document document = run.takeDocument();
+    QCOMPARE(document.pageCount(), expected.pageCount());
+    QCOMPARE(textsOf(document, pageNumber), textsOf(expected, pageNumber));
+    QCOMPARE(textsOf(document, QStringLiteral("ppDBText8")), textsOf(expected, QStringLiteral("ppDBText8")));
+    QCOMPARE(filler.eventLog(), wholeFiller.eventLog());
 }
 
 QTEST_MAIN(tst_ReportFiller)

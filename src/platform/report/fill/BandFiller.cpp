@@ -81,7 +81,8 @@ void BandFiller::accumulateSums(Report& report) {
 
 QString BandFiller::pageText(SystemVariableKind variable, int pageNumber, int pageCount) {
     if (variable == SystemVariableKind::PageNumberOfCount)
-        return QStringLiteral("Página %1 de %2").arg(pageNumber).arg(pageCount);
+        return pageCount > 0 ? QStringLiteral("Página %1 de %2").arg(pageNumber).arg(pageCount)
+                             : QStringLiteral("Página %1 de …").arg(pageNumber);
     return QString::number(pageNumber);
 }
 

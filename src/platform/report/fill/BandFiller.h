@@ -37,7 +37,7 @@ public:
     // Fills a child report in full.
     FilledFlow fillFlow(Report& child);
 
-    // Text of a page-number system variable.
+    // Text of a page-number system variable; a pageCount of 0 is not known yet.
     static QString pageText(SystemVariableKind variable, int pageNumber, int pageCount);
 
 private:

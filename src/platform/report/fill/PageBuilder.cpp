@@ -18,6 +18,7 @@ void PageBuilder::startPage() {
     page.number = static_cast<int>(m_pages.size()) + 1;
     page.sizeMm = m_setup.paperMm;
     m_pages.push_back(std::move(page));
+    m_pendingNumbers.emplace_back();
     setY(m_setup.marginsMm.top());
     // Headers that do not fit are drawn over the body rather than starting yet another page.
     m_inPageSetup = true;
@@ -46,7 +47,8 @@ int PageBuilder::addElement(int page, const StaticPart& part, const QPointF& off
     translateElement(elements.back(), offsetMm);
     const int index = static_cast<int>(elements.size()) - 1;
     if (part.pageVariable)
-        m_pendingNumbers.push_back({page, index, *part.pageVariable, part.pageVariableAutoSize});
+        m_pendingNumbers.at(static_cast<size_t>(page))
+            .push_back({index, *part.pageVariable, part.pageVariableAutoSize});
     return index;
 }
 
@@ -59,22 +61,32 @@ void PageBuilder::stretchElement(int page, int index, qreal bottomMm) {
     }
 }
 
+Page PageBuilder::provisionalPage(int index) const {
+    Page page = m_pages.at(static_cast<size_t>(index));
+    resolveNumbers(page, index, 0);
+    return page;
+}
+
+void PageBuilder::resolveNumbers(Page& page, int index, int pageCount) const {
+    for (const PendingNumber& pending : m_pendingNumbers.at(static_cast<size_t>(index))) {
+        auto& text = std::get<TextElement>(page.elements.at(static_cast<size_t>(pending.index)));
+        const TextElement laidOut =
+            m_measurer.layout(BandFiller::pageText(pending.variable, index + 1, pageCount), text.style,
+                              text.rectMm, false, pending.autoSize);
+        text.rectMm = laidOut.rectMm;
+        text.text = laidOut.text;
+        text.lines = laidOut.lines;
+    }
+}
+
 Document PageBuilder::finish(const QString& title) {
     m_inPageSetup = true;
     if (onPageEnd)
         onPageEnd();
     m_inPageSetup = false;
     const int count = static_cast<int>(m_pages.size());
-    for (const PendingNumber& pending : m_pendingNumbers) {
-        auto& text = std::get<TextElement>(
-            m_pages.at(static_cast<size_t>(pending.page)).elements.at(static_cast<size_t>(pending.index)));
-        const TextElement laidOut =
-            m_measurer.layout(BandFiller::pageText(pending.variable, pending.page + 1, count), text.style,
-                              text.rectMm, false, pending.autoSize);
-        text.rectMm = laidOut.rectMm;
-        text.text = laidOut.text;
-        text.lines = laidOut.lines;
-    }
+    for (int index = 0; index < count; ++index)
+        resolveNumbers(m_pages[static_cast<size_t>(index)], index, count);
     m_pendingNumbers.clear();
     Document document;
     document.title = title;

@@ -27,6 +27,12 @@ public:
     // Ends the last page, resolves page numbers and hands the pages over.
     Document finish(const QString& title);
 
+    // Pages no further band can reach: every page before the current one.
+    int completedPages() const { return static_cast<int>(m_pages.size()) - 1; }
+    // A copy of a completed page whose page numbers read as far as they are known: "Página N de …"
+    // until finish() knows the count.
+    Page provisionalPage(int index) const;
+
     qreal footerTopMm() const { return m_footerTop; }
     qreal leftMm() const { return m_setup.marginsMm.left(); }
 
@@ -39,20 +45,22 @@ public:
 
 private:
     struct PendingNumber {
-        int page;
         int index;
         SystemVariableKind variable;
         bool autoSize;
     };
 
     void startPage();
+    // Lays out the page numbers of page `index` for pageCount pages (0: not known yet).
+    void resolveNumbers(Page& page, int index, int pageCount) const;
 
     PageSetup m_setup;
     qreal m_footerTop;
     qreal m_top = 0.0;
     TextMeasurer& m_measurer;
     std::vector<Page> m_pages;
-    std::vector<PendingNumber> m_pendingNumbers;
+    // Per page, its page-number texts still to be laid out.
+    std::vector<std::vector<PendingNumber>> m_pendingNumbers;
     bool m_inPageSetup = false;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/report/definition/Report.h"
+#include "platform/report/fill/FillRun.h"
 #include "platform/report/fill/TextMeasurer.h"
 #include "platform/report/page/Document.h"
 
@@ -22,6 +23,9 @@ namespace r10::report {
 //     ReportFiller filler;
 //     const Document pages = filler.fill(report);  // once per generation
 //     PdfExporter::write(pages, path);             // or PrinterExporter, PageRenderer::render
+//
+// fill() runs start()'s steps to the end; a window that shows pages while they are built runs the
+// steps itself, between turns of its event loop.
 class ReportFiller {
 public:
     struct Options {
@@ -34,9 +38,14 @@ public:
     ReportFiller();
     explicit ReportFiller(Options options);
 
-    Document fill(Report& report);
+    // Options of the next fills; the widths measured so far stay.
+    void setOptions(Options options) { m_options = std::move(options); }
 
-    // Names of the handlers the last fill ran, in order.
+    Document fill(Report& report);
+    // Starts a fill to be run step by step. The filler and the report must outlive the run.
+    FillRun start(Report& report);
+
+    // Names of the handlers the last fill ran (or the running one has run so far), in order.
     const QStringList& eventLog() const { return m_eventLog; }
 
 private:

@@ -1,0 +1,276 @@
+// The preview of the pH register shows its pages while the rest is built: on a demo day of a real
+// embedded database, through the filter window's Visualiza, driven by mouse and keys offscreen.
+#include "forms/ReportViewer.h"
+#include "forms/TCF_Preview7.h"
+#include "lookup/TF_PesquisaGlobal7Report.h"
+#include "platform/report/export/PdfExporter.h"
+#include "platform/ui/ScriptedMessages.h"
+#include "platform/ui/ScriptedPrintDialogs.h"
+#include "reports/ph_register/TF_RMapaRegistroPHV6.h"
+#include "support/Fixture.h"
+#include "support/Program.h"
+
+#include <QAbstractItemModel>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QListView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+using r10::forms::TCF_Preview7;
+using r10::ph::TF_RMapaRegistroPHV6;
+using r10::test::Fixture;
+
+namespace {
+
+// One day of some 70 pages, built by a dozen chamber openings of line 1.
+r10::hostdb::DemoOptions demoDay() {
+    r10::hostdb::DemoOptions options;
+    options.days = 1;
+    options.animalsPerDay = 3000;
+    options.chambers = 12;
+    return options;
+}
+
+// The "Página N de M" texts of the pages shown.
+QStringList pageNumbers(const TCF_Preview7& preview) {
+    QStringList numbers;
+    const r10::report::Document& document = preview.ppViewer1->document();
+    for (int index = 0; index < document.pageCount(); ++index) {
+        for (const r10::report::Element& element : document.page(index).elements) {
+            const auto* text = std::get_if<r10::report::TextElement>(&element);
+            if (text && text->object == QLatin1String("ppSystemVariable2"))
+                numbers << text->text;
+        }
+    }
+    return numbers;
+}
+
+// The filter window over the demo day, as the host shows it.
+struct Window {
+    r10::lookup::TF_PesquisaGlobal7Report pesquisa;
+    TF_RMapaRegistroPHV6 window;
+
+    explicit Window(Fixture& f)
+        : pesquisa(&f.connection())
+        , window(f.connection(), pesquisa) {
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        window.setDataAbate(demoDay().start);
+    }
+
+    // Clicks Visualiza and runs steps in the preview once its modal loop runs; returns whether a
+    // preview was shown. steps must leave the preview closed.
+    bool visualiza(const std::function<void(TCF_Preview7&)>& steps) {
+        bool shown = false;
+        QTimer::singleShot(0, &window, [&] {
+            auto* preview = window.findChild<TCF_Preview7*>();
+            if (!preview || !preview->isVisible())
+                return;
+            shown = true;
+            // The window's shortcuts (Esc, Ctrl+P) answer only in the active window.
+            // (A dialog shares its owner's activation: wait for the window system's focus itself.)
+            preview->activateWindow();
+            QTRY_COMPARE(QGuiApplication::focusWindow(), preview->windowHandle());
+            steps(*preview);
+            if (preview->isVisible()) // a failed check: leave the modal loop all the same
+                preview->close();
+        });
+        QTest::mouseClick(window.B_Visualiza, Qt::LeftButton);
+        return shown;
+    }
+};
+
+// Turns of the event loop until the preview has built its last page.
+void waitForLastPage(TCF_Preview7& preview) {
+    for (int turn = 0; turn < 100000 && preview.generating(); ++turn)
+        QCoreApplication::processEvents();
+    QVERIFY(!preview.generating());
+}
+
+QStringList pdfPages(const QString& path) {
+    const r10::test::ProgramRun run = r10::test::runProgram(
+        QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    QStringList pages = run.out.split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
+} // namespace
+
+class tst_PhProgressivePreview : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void pagesArriveWhileTheUserPages();
+    void stopDuringGenerationReleasesTheCommand_data();
+    void stopDuringGenerationReleasesTheCommand();
+    void printWaitsForTheWholeReport();
+
+private:
+    std::unique_ptr<Fixture> m_fixture;
+    int m_pages = 0;
+};
+
+void tst_PhProgressivePreview::initTestCase() {
+    m_fixture = std::make_unique<Fixture>();
+    m_fixture->demo(demoDay());
+    Window w(*m_fixture);
+    QVERIFY(w.visualiza([&](TCF_Preview7& preview) {
+        waitForLastPage(preview);
+        m_pages = preview.ppViewer1->pageCount();
+        preview.B_Sair->performClick();
+    }));
+    QVERIFY2(m_pages > 30, qPrintable(QString::number(m_pages)));
+}
+
+void tst_PhProgressivePreview::cleanupTestCase() {
+    m_fixture.reset();
+}
+
+void tst_PhProgressivePreview::pagesArriveWhileTheUserPages() {
+    Window w(*m_fixture);
+    QVERIFY(w.visualiza([&](TCF_Preview7& preview) {
+        // Page 1 is on screen, with the count still unknown, while the rest is being built.
+        QVERIFY(preview.generating());
+        const int first = preview.ppViewer1->pageCount();
+        QVERIFY(first >= 1 && first < m_pages);
+        QCOMPARE(preview.ppViewer1->absolutePageNo(), 1);
+        QCOMPARE(preview.L_Status->text(), QStringLiteral("Página 1 de …"));
+        QCOMPARE(pageNumbers(preview).constFirst(), QStringLiteral("Página 1 de …"));
+        QCOMPARE(preview.L_Progresso->text(), QStringLiteral("Gerando página %1…").arg(first + 1));
+        QVERIFY(preview.B_Cancela->isVisible());
+
+        // Pages arrive between turns of the event loop; the user pages and zooms meanwhile.
+        QList<int> counts{first};
+        bool paged = false;
+        while (preview.generating()) {
+            QCoreApplication::processEvents();
+            counts << preview.ppViewer1->pageCount();
+            if (!paged && preview.generating() && preview.ppViewer1->pageCount() >= 3) {
+                QTest::mouseClick(preview.lastPageButton, Qt::LeftButton);
+                QCOMPARE(preview.ppViewer1->absolutePageNo(), preview.ppViewer1->pageCount());
+                QTest::keyClick(preview.NumEdit1, Qt::Key_Home, Qt::ControlModifier);
+                QTest::mouseClick(preview.nextPageButton, Qt::LeftButton);
+                QCOMPARE(preview.ppViewer1->absolutePageNo(), 2);
+                QCOMPARE(preview.NumEdit1->Value(), 2.0);
+                QCOMPARE(preview.lvMiniaturas->model()->rowCount(), preview.ppViewer1->pageCount());
+                paged = true;
+            }
+        }
+        QVERIFY(paged);
+        QVERIFY(std::is_sorted(counts.begin(), counts.end()));
+        QVERIFY2(std::any_of(counts.begin(), counts.end(), [&](int n) { return n > first && n < m_pages; }),
+                 qPrintable(QString::number(counts.size())));
+
+        // Once the last page is built, every page reads the final count; the page shown stays.
+        QCOMPARE(preview.ppViewer1->pageCount(), m_pages);
+        QStringList expected;
+        for (int page = 1; page <= m_pages; ++page)
+            expected << QStringLiteral("Página %1 de %2").arg(page).arg(m_pages);
+        QCOMPARE(pageNumbers(preview), expected);
+        QCOMPARE(preview.ppViewer1->absolutePageNo(), 2);
+        QCOMPARE(preview.L_Status->text(), QStringLiteral("Página 2 de %1").arg(m_pages));
+        QCOMPARE(preview.lvMiniaturas->model()->rowCount(), m_pages);
+        QVERIFY(!preview.B_Cancela->isVisible());
+        QTest::mouseClick(preview.B_Sair, Qt::LeftButton);
+    }));
+}
+
+void tst_PhProgressivePreview::stopDuringGenerationReleasesTheCommand_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("Esc") << QStringLiteral("esc") << false;
+    QTest::newRow("Cancelar") << QStringLiteral("cancel") << false;
+    QTest::newRow("Sair closes the window") << QStringLiteral("close") << true;
+}
+
+void tst_PhProgressivePreview::stopDuringGenerationReleasesTheCommand() {
+    QFETCH(QString, how);
+    QFETCH(bool, closes);
+    Window w(*m_fixture);
+    r10::ui::ScriptedMessages messages;
+    r10::ui::ScriptedPrintDialogs printDialogs;
+    QVERIFY(w.visualiza([&](TCF_Preview7& preview) {
+        QVERIFY(preview.generating());
+        const int shown = preview.ppViewer1->pageCount();
+        if (how == QLatin1String("esc"))
+            QTest::keyClick(preview.NumEdit1, Qt::Key_Escape);
+        else if (how == QLatin1String("cancel"))
+            QTest::mouseClick(preview.B_Cancela, Qt::LeftButton);
+        else
+            QTest::mouseClick(preview.B_Sair, Qt::LeftButton);
+        QVERIFY(!preview.generating());
+        QCOMPARE(preview.isVisible(), !closes);
+        if (closes)
+            return;
+        // Nothing more is built; the pages built stay and the window still answers.
+        for (int turn = 0; turn < 20; ++turn)
+            QCoreApplication::processEvents();
+        QCOMPARE(preview.ppViewer1->pageCount(), shown);
+        QVERIFY(preview.L_Progresso->text().startsWith(QStringLiteral("Geração cancelada")));
+        QTest::mouseClick(preview.lastPageButton, Qt::LeftButton);
+        QCOMPARE(preview.ppViewer1->absolutePageNo(), shown);
+        // Pages that are not the whole report are not printed.
+        QTest::keyClick(preview.NumEdit1, Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(printDialogs.shown().size(), 0);
+        QCOMPARE(messages.count(), 1);
+        QVERIFY(messages.messages().at(0).text.contains(QStringLiteral("Visualiza de novo")));
+        // Esc now closes the window.
+        QTest::keyClick(preview.NumEdit1, Qt::Key_Escape);
+        QVERIFY(!preview.isVisible());
+    }));
+
+    // The guarded command is free again: Visualiza builds the whole report anew.
+    int pages = 0;
+    QVERIFY(w.visualiza([&](TCF_Preview7& preview) {
+        waitForLastPage(preview);
+        pages = preview.ppViewer1->pageCount();
+        QTest::mouseClick(preview.B_Sair, Qt::LeftButton);
+    }));
+    QCOMPARE(pages, m_pages);
+}
+
+// Imprime while pages are still being built waits for the last one; the pages printed are those of
+// the PDF export of the same report, page for page.
+void tst_PhProgressivePreview::printWaitsForTheWholeReport() {
+    QTemporaryDir dir(qEnvironmentVariable("R10_TEST_TMP"));
+    const QString printed = dir.filePath(QStringLiteral("impresso.pdf"));
+    const QString exported = dir.filePath(QStringLiteral("exportado.pdf"));
+    r10::ui::ScriptedPrintDialogs printDialogs;
+    printDialogs.printTo(printed);
+    r10::ui::ScriptedMessages messages;
+    Window w(*m_fixture);
+    QVERIFY(w.visualiza([&](TCF_Preview7& preview) {
+        QVERIFY(preview.generating());
+        QTest::keyClick(preview.NumEdit1, Qt::Key_P, Qt::ControlModifier);
+        QVERIFY(!preview.generating());
+        QCOMPARE(printDialogs.shown().size(), 1);
+        QCOMPARE(printDialogs.shown().at(0).maxPage, m_pages);
+        QCOMPARE(
+            preview.L_Status->text(),
+            QStringLiteral("Relatório gravado no arquivo \"%1\" (%2 páginas).").arg(printed).arg(m_pages));
+        QTest::mouseClick(preview.B_Sair, Qt::LeftButton);
+    }));
+    QCOMPARE(messages.count(), 0);
+
+    r10::report::PdfExporter::write(w.window.report().generate(), exported);
+    const QStringList printedPages = pdfPages(printed);
+    const QStringList exportedPages = pdfPages(exported);
+    QCOMPARE(printedPages.size(), m_pages);
+    QCOMPARE(exportedPages.size(), m_pages);
+    for (int page = 0; page < m_pages; ++page)
+        QVERIFY2(printedPages.at(page).simplified() == exportedPages.at(page).simplified(),
+                 qPrintable(QStringLiteral("page %1").arg(page + 1)));
+}
+
+QTEST_MAIN(tst_PhProgressivePreview)
+#include "tst_ph_progressive_preview.moc"
