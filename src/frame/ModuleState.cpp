@@ -13,7 +13,7 @@
 #include "platform/ui/Handler.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/OwnerWindow.h"
-#include "reports/ph_register/TF_RMapaRegistroPHV6.h"
+#include "reports/ph_register_window/TF_RMapaRegistroPHV6.h"
 
 #include <QApplication>
 #include <QScopeGuard>

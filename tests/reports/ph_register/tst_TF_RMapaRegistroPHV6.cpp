@@ -5,7 +5,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/ScriptedMessages.h"
 #include "platform/ui/ScriptedPrintDialogs.h"
-#include "reports/ph_register/TF_RMapaRegistroPHV6.h"
+#include "reports/ph_register_window/TF_RMapaRegistroPHV6.h"
 #include "support/Fixture.h"
 
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "reports/ph_register/TF_RMapaRegistroPHV6.h"
+#include "reports/ph_register_window/TF_RMapaRegistroPHV6.h"
 
 #include "forms/PrintCommand.h"
 #include "lookup/TF_PesquisaGlobal7Report.h"
