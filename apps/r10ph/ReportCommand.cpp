@@ -280,7 +280,7 @@ int runReport(const CommandLine& args) {
     module.DBSyncXE(text.constData());
     {
         ph::PhRegisterReport report(data::TGlobal_Library::mainConnection());
-        filter.ImprimiDataEmissao = report.data().readImprimiDataEmissao(companyOfLine(report.data(), line));
+        filter.imprimiDataEmissao = report.data().readImprimiDataEmissao(companyOfLine(report.data(), line));
         // A value absent that day is not an error (the report is simply empty of it), but a
         // mistyped code should not pass unnoticed.
         const QStringList absent =

@@ -7,6 +7,8 @@
 #include "reports/ph_register/AnomaliasText.h"
 #include "reports/ph_register/PhRegisterLayout.h"
 
+#include <QScopeGuard>
+
 namespace r10::ph {
 
 namespace {
@@ -94,21 +96,17 @@ void PhRegisterReport::bindHandlers() {
              &PhRegisterReport::ppTitleBand5BeforePrint);
 }
 
-void PhRegisterReport::open(ReportFilter& filter) {
+void PhRegisterReport::open(const ReportFilter& filter) {
     m_data.buildFiltros(filter);
     m_data.openRelatorio(filter);
 }
 
 report::Document PhRegisterReport::generate(const report::ReportFiller::Options& options) {
     m_locale = options.locale;
-    report::ReportFiller filler(options);
+    m_filler.setOptions(options);
     // The log is kept even when the generation fails, to show how far it went.
-    struct KeepLog {
-        report::ReportFiller& filler;
-        QStringList& log;
-        ~KeepLog() { log = filler.eventLog(); }
-    } keepLog{filler, m_eventLog};
-    return filler.fill(m_ppRelatorio);
+    const auto keepLog = qScopeGuard([this] { m_eventLog = m_filler.eventLog(); });
+    return m_filler.fill(m_ppRelatorio);
 }
 
 // Handlers --------------------------------------------------------------------------------------------
@@ -122,9 +120,10 @@ void PhRegisterReport::ppRelatorioBeforePrint() {
     }
 
     const ReportFilter& filter = m_data.filter();
-    m_ppLblCamara->caption = filter.listaCamaraFiltro;
-    m_ppLblLote->caption = filter.listaLoteFiltro;
-    m_ppLblProcedencia->caption = filter.listaProcedenciaFiltro;
+    const PhRegisterData::FilterLists& lists = m_data.filterLists();
+    m_ppLblCamara->caption = lists.listaCamaraFiltro;
+    m_ppLblLote->caption = lists.listaLoteFiltro;
+    m_ppLblProcedencia->caption = lists.listaProcedenciaFiltro;
     // Without a chamber opening the heading still says what was asked, from the filter itself.
     QHash<QString, QVariant> heading;
     if (isEmpty()) {
@@ -146,7 +145,7 @@ void PhRegisterReport::ppRelatorioBeforePrint() {
 }
 
 void PhRegisterReport::ppHeaderBand1BeforePrint() {
-    const bool imprimir = m_data.filter().ImprimiDataEmissao;
+    const bool imprimir = m_data.filter().imprimiDataEmissao;
     m_ppSystemVariable1->visible = imprimir;
     m_ppLabel7->visible = imprimir;
 }

@@ -34,7 +34,12 @@ public:
     ReportFiller();
     explicit ReportFiller(Options options);
 
+    // Options of the next fills; the measured texts stay.
+    void setOptions(Options options) { m_options = std::move(options); }
+
     Document fill(Report& report);
+
+    const TextMeasurer& measurer() const { return m_measurer; }
 
     // Names of the handlers the last fill ran, in order.
     const QStringList& eventLog() const { return m_eventLog; }
