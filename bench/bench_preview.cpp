@@ -12,7 +12,7 @@
 #include "hostdb/DemoDataGenerator.h"
 #include "hostdb/HostDatabase.h"
 #include "lookup/TF_PesquisaGlobal7Report.h"
-#include "reports/ph_register/TF_RMapaRegistroPHV6.h"
+#include "reports/ph_register_window/TF_RMapaRegistroPHV6.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -7,7 +7,7 @@
 // drawn by the bare renderer into an in-memory PDF (the baseline), and the peak memory.
 
 #include "data/TGlobal_Library.h"
-#include "frame/ModuleState.h"
+#include "frame/ModuleSession.h"
 #include "hostdb/DemoDataGenerator.h"
 #include "hostdb/HostDatabase.h"
 #include "platform/db/Connection.h"
@@ -65,8 +65,8 @@ int run(int animalsPerDay, int chambers) {
                                                  "DEFAULT COMPANY=1\n")
                                       .arg(path, password)
                                       .toUtf8();
-    r10::frame::ModuleState module;
-    module.DBSyncXE(connection.constData());
+    r10::frame::ModuleSession module;
+    module.connect(connection.constData());
     r10::db::Connection& db = r10::data::TGlobal_Library::mainConnection();
 
     r10::ph::ReportFilter filter;
@@ -102,7 +102,6 @@ int run(int animalsPerDay, int chambers) {
         r10::report::PrinterExporter::paint(document, writer, 0, 0);
     }
     const double baseline = seconds(timer);
-    module.LibExit();
 
     size_t elements = 0;
     for (int i = 0; i < document.pageCount(); ++i)

@@ -1,13 +1,14 @@
 // r10ph report: produces the pH register without any window, connected as the host would be
-// (through the module's own DBSyncXE with a connection-text file), and writes it as PDF, PNG
-// pages, the page model's JSON dump, its rows as CSV or XLSX or a report archive, or prints it.
+// (through the work behind the module's DBSyncXE, with a connection-text file), and writes it as
+// PDF, PNG pages, the page model's JSON dump, its rows as CSV or XLSX or a report archive, or
+// prints it.
 
 #include "Command.h"
 #include "ConnectionFile.h"
 #include "Console.h"
 #include "data/TGlobal_Library.h"
 #include "frame/LineDay.h"
-#include "frame/ModuleState.h"
+#include "frame/ModuleSession.h"
 #include "platform/core/Error.h"
 #include "platform/db/ClientDataSet.h"
 #include "platform/report/archive/ReportArchive.h"
@@ -277,11 +278,11 @@ int runReport(const CommandLine& args) {
     filter.chambers = args.integers(QStringLiteral("chamber"), 0, MaxId);
 
     const QByteArray text = readConnectionFile(args.value(QStringLiteral("connection")));
-    frame::ModuleState module;
-    module.DBSyncXE(text.constData());
+    frame::ModuleSession module;
+    module.connect(text.constData());
     {
         ph::PhRegisterReport report(data::TGlobal_Library::mainConnection());
-        filter.ImprimiDataEmissao = report.data().readImprimiDataEmissao(companyOfLine(report.data(), line));
+        filter.imprimiDataEmissao = report.data().readImprimiDataEmissao(companyOfLine(report.data(), line));
         // A value absent that day is not an error (the report is simply empty of it), but a
         // mistyped code should not pass unnoticed.
         const QStringList absent =
@@ -305,7 +306,6 @@ int runReport(const CommandLine& args) {
             err() << ph::PhRegisterLayout::emptyReportCaption() << Qt::endl;
         write({report, document});
     }
-    module.LibExit();
     return 0;
 }
 

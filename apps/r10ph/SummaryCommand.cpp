@@ -1,7 +1,7 @@
-// r10ph summary: connects as the host would, through the module's own DBSyncXE, with the
-// connection text of a file, and prints a short account of the database for the session's
-// company, with the lines the user may report on; for a date, the values each line's report filter
-// can take that day.
+// r10ph summary: connects as the host would, through the work behind the module's DBSyncXE,
+// with the connection text of a file, and prints a short account of the database for the
+// session's company, with the lines the user may report on; for a date, the values each line's
+// report filter can take that day.
 
 #include "Command.h"
 #include "ConnectionFile.h"
@@ -10,7 +10,7 @@
 #include "data/TGlobal_Library.h"
 #include "frame/DatabaseSummary.h"
 #include "frame/LineDay.h"
-#include "frame/ModuleState.h"
+#include "frame/ModuleSession.h"
 
 namespace r10::app {
 
@@ -45,8 +45,8 @@ int runSummary(const CommandLine& args) {
     // The same 8-bit, zero-terminated text the host hands to DBSyncXE.
     const QByteArray text = readConnectionFile(args.value(QStringLiteral("connection")));
 
-    frame::ModuleState module;
-    module.DBSyncXE(text.constData());
+    frame::ModuleSession module;
+    module.connect(text.constData());
     db::Connection& connection = data::TGlobal_Library::mainConnection();
     const frame::DatabaseSummary summary = frame::DatabaseSummary::read(connection);
     out() << summary.text();
@@ -57,7 +57,6 @@ int runSummary(const CommandLine& args) {
                   << dayText(frame::LineDay::read(connection, double(line.id), date));
     }
     out() << Qt::flush;
-    module.LibExit();
     return 0;
 }
 

@@ -6,7 +6,7 @@
 
 #include "forms/TCF_Preview7.h"
 #include "frame/ModuleState.h"
-#include "reports/ph_register/TF_RMapaRegistroPHV6.h"
+#include "reports/ph_register_window/TF_RMapaRegistroPHV6.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -91,12 +91,12 @@ bool TCF_Global_Form7::eventFilter(QObject* watched, QEvent* event) {
     QChar key = typedChar(keyEvent);
     if (key.isNull())
         return false;
-    FormKeyPress(watched, key);
+    FormKeyPress(key);
     return key.isNull();
 }
 
-void TCF_Global_Form7::FormKeyPress(QObject*, QChar& Key) {
-    if (Key != QChar(EnterChar))
+void TCF_Global_Form7::FormKeyPress(QChar& key) {
+    if (key != QChar(EnterChar))
         return;
     if (auto* grid = qobject_cast<QAbstractItemView*>(focusWidget()); grid && grid->model()) {
         // The grid moves to the next column, from the last back to the first, and gets Enter too.
@@ -106,7 +106,7 @@ void TCF_Global_Form7::FormKeyPress(QObject*, QChar& Key) {
         grid->setCurrentIndex(grid->model()->index(qMax(current.row(), 0), column, current.parent()));
         return;
     }
-    Key = QChar();
+    key = QChar();
     focusNextChild();
 }
 
@@ -119,19 +119,19 @@ void TCF_Global_Form7::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
-void TCF_Global_Form7::SetFlagField(db::ClientDataSet& DataSet, const QStringList& Field,
-                                    db::ProviderFlags Flags) {
-    for (const QString& name : Field) {
-        db::FieldDef& field = DataSet.fieldByName(name);
-        field.providerFlags = Flags;
+void TCF_Global_Form7::SetFlagField(db::ClientDataSet& dataSet, const QStringList& fields,
+                                    db::ProviderFlags flags) {
+    for (const QString& name : fields) {
+        db::FieldDef& field = dataSet.fieldByName(name);
+        field.providerFlags = flags;
         field.required = false;
     }
 }
 
-void TCF_Global_Form7::SetFlagKey(db::ClientDataSet& DataSet, const QStringList& Keys) {
-    for (int i = 0; i < DataSet.fieldCount(); ++i) {
-        db::FieldDef& field = DataSet.fieldByName(DataSet.field(i).name);
-        if (Keys.contains(field.name, Qt::CaseSensitive))
+void TCF_Global_Form7::SetFlagKey(db::ClientDataSet& dataSet, const QStringList& keys) {
+    for (int i = 0; i < dataSet.fieldCount(); ++i) {
+        db::FieldDef& field = dataSet.fieldByName(dataSet.field(i).name);
+        if (keys.contains(field.name, Qt::CaseSensitive))
             field.providerFlags = db::ProviderFlags(db::pfInUpdate) | db::pfInWhere | db::pfInKey;
         else
             field.providerFlags &= ~db::ProviderFlags(db::pfInWhere);

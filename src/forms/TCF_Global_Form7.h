@@ -21,13 +21,13 @@ class TCF_Global_Form7 : public QDialog {
 public:
     explicit TCF_Global_Form7(QWidget* parent = nullptr);
 
-    // Sets the flags of each named field, in order, to exactly Flags and clears its required flag.
+    // Sets the flags of each named field, in order, to exactly flags and clears its required flag.
     // An unknown name fails with the data layer's "field not found" error; the names before it
     // stay changed.
-    static void SetFlagField(db::ClientDataSet& DataSet, const QStringList& Field, db::ProviderFlags Flags);
-    // Fields named in Keys (case-sensitive) become {pfInUpdate, pfInWhere, pfInKey}; every other
+    static void SetFlagField(db::ClientDataSet& dataSet, const QStringList& fields, db::ProviderFlags flags);
+    // Fields named in keys (case-sensitive) become {pfInUpdate, pfInWhere, pfInKey}; every other
     // field loses pfInWhere.
-    static void SetFlagKey(db::ClientDataSet& DataSet, const QStringList& Keys);
+    static void SetFlagKey(db::ClientDataSet& dataSet, const QStringList& keys);
 
     // The first show centres the window on the screen of the host's window.
     void setVisible(bool visible) override;
@@ -37,9 +37,9 @@ public:
     QWidget* body() const { return m_body; }
 
 protected:
-    // Key preview: sees every typed character of the window's controls before them. Clearing Key
+    // Key preview: sees every typed character of the window's controls before them. Clearing key
     // keeps it from the control.
-    virtual void FormKeyPress(QObject* Sender, QChar& Key);
+    virtual void FormKeyPress(QChar& key);
 
     // Fixes the client area; the window is not resizable.
     void setClientSize(int width, int height);

@@ -9,6 +9,8 @@
 #include <QEvent>
 #include <QMenu>
 #include <QPrintDialog>
+#include <QScopeGuard>
+#include <QScopedValueRollback>
 
 namespace r10::forms {
 
@@ -38,7 +40,7 @@ TCF_Print_Form7::TCF_Print_Form7(QWidget* parent)
     // The names a window definition would bind; virtual calls reach the most-derived handler.
     B_Visualiza->setOnClick([this](QObject* sender) { B_VisualizaClick(sender); });
     B_Imprime->setOnClick([this](QObject* sender) { B_ImprimeClick(sender); });
-    B_Sair->setOnClick([this](QObject* sender) { B_SairClick(sender); });
+    B_Sair->setOnClick([this](QObject*) { B_SairClick(); });
 
     PrintDialog1->setObjectName(QStringLiteral("PrintDialog1"));
     PrintDialog1->setOption(QAbstractPrintDialog::PrintPageRange, true);
@@ -56,13 +58,12 @@ TCF_Print_Form7::TCF_Print_Form7(QWidget* parent)
 }
 
 QAction* TCF_Print_Form7::addMenuItem(const QString& name, const QString& caption,
-                                      const QKeySequence& shortcut,
-                                      void (TCF_Print_Form7::*handler)(QObject*)) {
+                                      const QKeySequence& shortcut, void (TCF_Print_Form7::*handler)()) {
     QAction* action = Print_PopupMenu->addAction(caption);
     action->setObjectName(name);
     action->setShortcut(shortcut);
     connect(action, &QAction::triggered, this,
-            [this, action, handler] { ui::runHandler(this, [&] { (this->*handler)(action); }); });
+            [this, handler] { ui::runHandler(this, [&] { (this->*handler)(); }); });
     return action;
 }
 
@@ -78,32 +79,29 @@ void TCF_Print_Form7::FormCreate() {
     if (m_created)
         return;
     m_created = true;
-    EventoVisualizaFilho = B_Visualiza->onClick();
-    EventoImprimeFilho = B_Imprime->onClick();
+    m_eventoVisualizaFilho = B_Visualiza->onClick();
+    m_eventoImprimeFilho = B_Imprime->onClick();
     B_Visualiza->setOnClick([this](QObject* sender) { DoVisualizaClick(sender); });
     B_Imprime->setOnClick([this](QObject* sender) { DoImprimeClick(sender); });
-    BotaoClicado = false;
+    m_botaoClicado = false;
 }
 
-void TCF_Print_Form7::Preview(QObject*, report::Report& Report) {
-    runPreview([&Report](TCF_Preview7& preview) { preview.Execute(Report); });
+void TCF_Print_Form7::Preview(report::Report& report) {
+    runPreview([&report](TCF_Preview7& preview) { preview.Execute(report); });
 }
 
-void TCF_Print_Form7::Preview(QObject*, const TCF_Preview7::Generator& Report) {
-    runPreview([&Report](TCF_Preview7& preview) { preview.Execute(Report); });
+void TCF_Print_Form7::Preview(const TCF_Preview7::Generator& generator) {
+    runPreview([&generator](TCF_Preview7& preview) { preview.Execute(generator); });
 }
 
-void TCF_Print_Form7::Preview(QObject*, const TCF_Preview7::Stepper& Report) {
-    runPreview([&Report](TCF_Preview7& preview) { preview.Execute(Report); });
+void TCF_Print_Form7::Preview(const TCF_Preview7::Stepper& stepper) {
+    runPreview([&stepper](TCF_Preview7& preview) { preview.Execute(stepper); });
 }
 
 void TCF_Print_Form7::runPreview(const std::function<void(TCF_Preview7&)>& execute) {
     auto* preview = new TCF_Preview7(this);
-    struct Release {
-        TCF_Preview7* window;
-        // Deferred: the window may still have events of its own pending.
-        ~Release() { window->deleteLater(); }
-    } release{preview};
+    // Deferred: the window may still have events of its own pending.
+    const auto release = qScopeGuard([preview] { preview->deleteLater(); });
     execute(*preview);
 }
 
@@ -111,37 +109,37 @@ void TCF_Print_Form7::B_VisualizaClick(QObject*) {}
 
 void TCF_Print_Form7::B_ImprimeClick(QObject*) {}
 
-void TCF_Print_Form7::B_ConfiguraClick(QObject*) {
+void TCF_Print_Form7::B_ConfiguraClick() {
     // Only the printer settings change; the answer is of no use here.
     ui::PrintDialogService::exec(*PrintDialog1);
 }
 
-void TCF_Print_Form7::B_SairClick(QObject*) {
+void TCF_Print_Form7::B_SairClick() {
     close();
 }
 
-void TCF_Print_Form7::ToolButton6Click(QObject*) {
+void TCF_Print_Form7::ToolButton6Click() {
     close();
 }
 
-void TCF_Print_Form7::Visualiza1Click(QObject*) {
+void TCF_Print_Form7::Visualiza1Click() {
     B_Visualiza->performClick();
 }
 
-void TCF_Print_Form7::Imprime1Click(QObject*) {
+void TCF_Print_Form7::Imprime1Click() {
     B_Imprime->performClick();
 }
 
-void TCF_Print_Form7::Sair1Click(QObject*) {
+void TCF_Print_Form7::Sair1Click() {
     B_Sair->performClick();
 }
 
-void TCF_Print_Form7::DoVisualizaClick(QObject* Sender) {
-    guarded(EventoVisualizaFilho, Sender);
+void TCF_Print_Form7::DoVisualizaClick(QObject* sender) {
+    guarded(m_eventoVisualizaFilho, sender);
 }
 
-void TCF_Print_Form7::DoImprimeClick(QObject* Sender) {
-    guarded(EventoImprimeFilho, Sender);
+void TCF_Print_Form7::DoImprimeClick(QObject* sender) {
+    guarded(m_eventoImprimeFilho, sender);
 }
 
 void TCF_Print_Form7::guarded(const ui::ClickButton::Handler& handler, QObject* sender) {
@@ -149,13 +147,9 @@ void TCF_Print_Form7::guarded(const ui::ClickButton::Handler& handler, QObject* 
     if (QWidget* focused = focusWidget())
         focused->clearFocus();
     // A click delivered by message processing while a command runs (its queries, its preview).
-    if (BotaoClicado)
+    if (m_botaoClicado)
         throw SilentAbort();
-    BotaoClicado = true;
-    struct Reset {
-        bool& flag;
-        ~Reset() { flag = false; }
-    } reset{BotaoClicado};
+    const QScopedValueRollback running(m_botaoClicado, true);
     if (handler)
         handler(sender);
 }

@@ -26,22 +26,24 @@ public:
 
     // Shows the report in a preview window, modally; the window is released when it returns,
     // also when an error escapes from it.
-    void Preview(QObject* Sender, report::Report& Report);
-    void Preview(QObject* Sender, const TCF_Preview7::Generator& Report);
+    void Preview(report::Report& report);
+    void Preview(const TCF_Preview7::Generator& generator);
     // The pages shown as they are built; the guard is released when the window closes, whether the
     // generation ended, was cancelled or failed.
-    void Preview(QObject* Sender, const TCF_Preview7::Stepper& Report);
+    void Preview(const TCF_Preview7::Stepper& stepper);
 
-    virtual void B_VisualizaClick(QObject* Sender);
-    virtual void B_ImprimeClick(QObject* Sender);
-    void B_ConfiguraClick(QObject* Sender);
-    void B_SairClick(QObject* Sender);
-    void ToolButton6Click(QObject* Sender);
-    void Visualiza1Click(QObject* Sender);
-    void Imprime1Click(QObject* Sender);
-    void Sair1Click(QObject* Sender);
-    void DoVisualizaClick(QObject* Sender);
-    void DoImprimeClick(QObject* Sender);
+    // The report commands' hooks: empty here; a derived window tells its commands apart by the
+    // sender.
+    virtual void B_VisualizaClick(QObject* sender);
+    virtual void B_ImprimeClick(QObject* sender);
+    void B_ConfiguraClick();
+    void B_SairClick();
+    void ToolButton6Click();
+    void Visualiza1Click();
+    void Imprime1Click();
+    void Sair1Click();
+    void DoVisualizaClick(QObject* sender);
+    void DoImprimeClick(QObject* sender);
 
     // The printer of the window's print commands and of its printer setup.
     QPrinter& printer() { return m_printer; }
@@ -62,11 +64,11 @@ private:
     void guarded(const ui::ClickButton::Handler& handler, QObject* sender);
     void runPreview(const std::function<void(TCF_Preview7&)>& execute);
     QAction* addMenuItem(const QString& name, const QString& caption, const QKeySequence& shortcut,
-                         void (TCF_Print_Form7::*handler)(QObject*));
+                         void (TCF_Print_Form7::*handler)());
 
-    bool BotaoClicado = false;
-    ui::ClickButton::Handler EventoVisualizaFilho;
-    ui::ClickButton::Handler EventoImprimeFilho;
+    bool m_botaoClicado = false;
+    ui::ClickButton::Handler m_eventoVisualizaFilho;
+    ui::ClickButton::Handler m_eventoImprimeFilho;
     bool m_created = false;
     QPrinter m_printer;
 };

@@ -2,10 +2,8 @@
 
 #include "data/DatabaseRoutines.h"
 #include "data/DayCount.h"
-#include "data/FormatSettings.h"
 #include "data/TGlobal_Library.h"
-#include "frame/ConnectionText.h"
-#include "hostdb/SqliteBackend.h"
+#include "frame/ModuleSession.h"
 #include "integration/FieldMaps.h"
 #include "lookup/TF_PesquisaGlobal7.h"
 #include "lookup/TF_PesquisaGlobal7Report.h"
@@ -14,7 +12,7 @@
 #include "platform/ui/Handler.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/OwnerWindow.h"
-#include "reports/ph_register/TF_RMapaRegistroPHV6.h"
+#include "reports/ph_register_window/TF_RMapaRegistroPHV6.h"
 
 #include <QApplication>
 #include <QScopeGuard>
@@ -76,17 +74,14 @@ void ModuleState::startUp() {
                                      &ModuleState::releaseBeforeQuit);
     qAddPostRoutine(&ModuleState::releaseBeforeQuit);
     m_qtTranslations = std::make_unique<QtTranslations>();
-    hostdb::registerSqliteBackend();
-    m_globalLibrary = std::make_unique<data::TGlobal_Library>();
-    data::Global_Library = m_globalLibrary.get();
+    m_session = std::make_unique<ModuleSession>();
     if (hasWidgets()) {
+        db::Connection& connection = m_session->globalLibrary().DBXConnection();
         m_ownerWindow = std::make_unique<ui::OwnerWindow>();
-        m_F_PesquisaGlobal7 = std::make_unique<lookup::TF_PesquisaGlobal7>(&m_globalLibrary->DBXConnection(),
-                                                                           m_ownerWindow.get());
-        m_F_PesquisaGlobal7Report = std::make_unique<lookup::TF_PesquisaGlobal7Report>(
-            &m_globalLibrary->DBXConnection(), m_ownerWindow.get());
+        m_F_PesquisaGlobal7 = std::make_unique<lookup::TF_PesquisaGlobal7>(&connection, m_ownerWindow.get());
+        m_F_PesquisaGlobal7Report =
+            std::make_unique<lookup::TF_PesquisaGlobal7Report>(&connection, m_ownerWindow.get());
     }
-    data::FormatSettings::setShortDateFormat(QStringLiteral("dd/mm/yyyy"));
 }
 
 void ModuleState::makeApplication() {
@@ -148,29 +143,18 @@ void ModuleState::reportFailure(const std::exception_ptr& error) noexcept {
     }
 }
 
-data::TGlobal_Library& ModuleState::globalLibrary() const {
-    if (!m_globalLibrary)
+ModuleSession& ModuleState::session() const {
+    if (!m_session)
         throw Error(QStringLiteral("O módulo R10 já foi finalizado (LibExit)."));
-    return *m_globalLibrary;
+    return *m_session;
+}
+
+data::TGlobal_Library& ModuleState::globalLibrary() const {
+    return session().globalLibrary();
 }
 
 void ModuleState::DBSyncXE(const char* connectionText) {
-    db::Connection& connection = globalLibrary().DBXConnection();
-    const ConnectionText text = ConnectionText::parse(connectionText);
-    if (text.isEmpty())
-        throw UserError(QStringLiteral("Texto de conexão vazio."));
-    // Changing a parameter closes the connection only when the value changes; the host expects
-    // every call to reconnect.
-    connection.close();
-    connection.setParam(db::ConnectionParams::Database(), text.value(QStringLiteral("SERVER NAME")));
-    connection.setParam(db::ConnectionParams::UserName(), text.value(QStringLiteral("USER NAME")));
-    connection.setParam(db::ConnectionParams::Password(), text.value(QStringLiteral("PASSWORD")));
-    const QString company = text.value(data::TGlobal_Library::defaultCompanyParam());
-    if (company.isEmpty())
-        connection.removeParam(data::TGlobal_Library::defaultCompanyParam());
-    else
-        connection.setParam(data::TGlobal_Library::defaultCompanyParam(), company);
-    connection.open();
+    session().connect(connectionText);
 }
 
 void ModuleState::SetEmpresa(double codigo_empresa) {
@@ -214,8 +198,7 @@ void ModuleState::LibExit() {
     // reset() clears each reference before it destroys the object.
     m_F_PesquisaGlobal7.reset();
     m_F_PesquisaGlobal7Report.reset();
-    data::Global_Library = nullptr;
-    m_globalLibrary.reset();
+    m_session.reset();
 }
 
 } // namespace r10::frame

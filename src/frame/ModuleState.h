@@ -30,6 +30,8 @@ class TF_RMapaRegistroPHV6;
 
 namespace r10::frame {
 
+class ModuleSession;
+
 // The module inside its host process, from its start-up to its end, and the work behind the
 // exports.
 //
@@ -75,10 +77,7 @@ public:
     // QApplication, else writes it to standard error as one line "R10: message". Never throws.
     static void reportFailure(const std::exception_ptr& error) noexcept;
 
-    // Takes the host's connection text (see ConnectionText; null reads as empty), sets the
-    // server, user, password and "DEFAULT COMPANY" of DBXConnection and opens it, which prepares
-    // the session. An open connection is closed first, so a second call reconnects. An empty
-    // text fails with "Texto de conexão vazio." and leaves the connection as it was.
+    // ModuleSession::connect on the module's session.
     void DBSyncXE(const char* connectionText);
     // Makes the company the session's current one.
     void SetEmpresa(double codigo_empresa);
@@ -121,13 +120,14 @@ private:
     // LibExit, then the owner window: what must go before the application object.
     void release();
     static void releaseBeforeQuit();
+    ModuleSession& session() const;
     data::TGlobal_Library& globalLibrary() const;
 
     std::unique_ptr<QCoreApplication> m_ownApplication;
     QMetaObject::Connection m_aboutToQuit;
     std::unique_ptr<QtTranslations> m_qtTranslations; // Qt's own texts in Portuguese
     std::unique_ptr<QWidget> m_ownerWindow;
-    std::unique_ptr<data::TGlobal_Library> m_globalLibrary;
+    std::unique_ptr<ModuleSession> m_session; // Global_Library
     std::unique_ptr<lookup::TF_PesquisaGlobal7> m_F_PesquisaGlobal7;
     std::unique_ptr<lookup::TF_PesquisaGlobal7Report> m_F_PesquisaGlobal7Report;
     QPointer<ph::TF_RMapaRegistroPHV6> m_F_RMapaRegistroPHV6;

@@ -72,7 +72,7 @@ SearchDialog::SearchDialog(const QString& name, QSize clientSize, int searchArea
     B_Tabela->setVisible(false);
     B_OK->setOnClick([this](QObject*) { accept(); });
     B_Cancela->setOnClick([this](QObject*) { reject(); });
-    B_Localiza->setOnClick([this](QObject* sender) { B_LocalizaClick(sender); });
+    B_Localiza->setOnClick([this](QObject*) { B_LocalizaClick(); });
 
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -127,7 +127,7 @@ SearchDialog::SearchDialog(const QString& name, QSize clientSize, int searchArea
     PopupMenu2 = new QMenu(Word_Search);
     PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
     Localizar1 = addAction(PopupMenu2, QStringLiteral("Localizar1"), QStringLiteral("Localizar"),
-                           Qt::Key_Return, [this](QObject* sender) { Localizar1Click(sender); });
+                           Qt::Key_Return, [this](QObject*) { Localizar1Click(); });
     Word_Search->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Word_Search, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu2->popup(Word_Search->mapToGlobal(at)); });
@@ -209,7 +209,7 @@ bool SearchDialog::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void SearchDialog::Localizar1Click(QObject*) {
+void SearchDialog::Localizar1Click() {
     B_Localiza->performClick();
     m_grid->setFocus();
 }

@@ -68,7 +68,7 @@ protected:
     DataSetTableModel* model() const { return m_model; }
     QVBoxLayout* mainLayout() const { return m_layout; }
 
-    virtual void B_LocalizaClick(QObject* Sender) = 0;
+    virtual void B_LocalizaClick() = 0;
     virtual void FormShow() = 0;
     // After every opening of cdsMain, successful or not, once the grid shows its rows.
     virtual void cdsMainAfterOpen() {}
@@ -102,7 +102,7 @@ protected:
     bool m_focusRequest = false;
 
 private:
-    void Localizar1Click(QObject* Sender);
+    void Localizar1Click();
     QAction* addAction(QMenu* menu, const QString& name, const QString& caption, const QKeySequence& key,
                        const std::function<void(QObject*)>& handler);
 

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QScopeGuard>
 #include <QTableView>
 
 namespace r10::lookup {
@@ -32,23 +33,20 @@ TF_PesquisaGlobal7::TF_PesquisaGlobal7(db::Connection* connection, QWidget* pare
             [this](int column) { DBGrid1TitleClick(column); });
 }
 
-std::optional<QVariant> TF_PesquisaGlobal7::Open(const QString& SQL, int ResultField, int DefaultField,
-                                                 int DefaultOperator, pgStyle Style,
-                                                 const QString& OrderField) {
-    m_statement = SearchStatement::wrap(SQL, QStringLiteral(")"));
-    if (!OrderField.trimmed().isEmpty())
+std::optional<QVariant> TF_PesquisaGlobal7::Open(const QString& sql, int resultField, int defaultField,
+                                                 int defaultOperator, pgStyle style,
+                                                 const QString& orderField) {
+    m_statement = SearchStatement::wrap(sql, QStringLiteral(")"));
+    if (!orderField.trimmed().isEmpty())
         m_statement.append(QStringLiteral("ORDER BY ") +
-                           SearchStatement::quoteIdentifier(OrderField.trimmed()));
-    struct CloseData {
-        TF_PesquisaGlobal7& dialog;
-        ~CloseData() {
-            dialog.cdsMain.close();
-            dialog.model()->reload();
-        }
-    } closeData{*this};
+                           SearchStatement::quoteIdentifier(orderField.trimmed()));
+    const auto closeData = qScopeGuard([this] {
+        cdsMain.close();
+        model()->reload();
+    });
     openStatement();
 
-    const bool wordSearch = Style == pgWordSearch;
+    const bool wordSearch = style == pgWordSearch;
     B_Localiza->setVisible(wordSearch);
     Panel1->setVisible(wordSearch);
     Pesquisar1->setEnabled(wordSearch);
@@ -57,20 +55,20 @@ std::optional<QVariant> TF_PesquisaGlobal7::Open(const QString& SQL, int ResultF
         const QStringList names = fieldNames();
         ComboBox1->clear();
         ComboBox1->addItems(names);
-        ComboBox1->setCurrentIndex(DefaultField - 1);
+        ComboBox1->setCurrentIndex(defaultField - 1);
         for (int i = static_cast<int>(names.size()) - 1; i >= 0; --i) {
             if (isRowId(names.at(i))) {
                 ComboBox1->removeItem(i);
                 break;
             }
         }
-        ComboBox2->setCurrentIndex(DefaultOperator - 1);
+        ComboBox2->setCurrentIndex(defaultOperator - 1);
     }
 
     if (exec() != Accepted)
         return std::nullopt;
     // Confirmed on an empty result: a null value, as an empty dataset's field reads.
-    return syncCurrentRow() ? cdsMain.value(ResultField - 1) : QVariant();
+    return syncCurrentRow() ? cdsMain.value(resultField - 1) : QVariant();
 }
 
 void TF_PesquisaGlobal7::bindColumns() {
@@ -86,7 +84,7 @@ void TF_PesquisaGlobal7::FormShow() {
     focusSearchOrGrid();
 }
 
-void TF_PesquisaGlobal7::B_LocalizaClick(QObject*) {
+void TF_PesquisaGlobal7::B_LocalizaClick() {
     {
         ui::WaitCursor wait;
         m_statement.setWhere(searchCondition());

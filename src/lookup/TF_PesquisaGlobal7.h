@@ -17,17 +17,17 @@ class TF_PesquisaGlobal7 : public SearchDialog {
 public:
     explicit TF_PesquisaGlobal7(db::Connection* connection = nullptr, QWidget* parent = nullptr);
 
-    // SQL: a SELECT without closing semicolon. ResultField and DefaultField count from 1 over all
-    // columns of the statement, DefaultOperator from 1 over the operators; OrderField may be empty.
-    // Returns the value of column ResultField of the chosen row, with its database type, or
+    // sql: a SELECT without closing semicolon. resultField and defaultField count from 1 over all
+    // columns of the statement, defaultOperator from 1 over the operators; orderField may be empty.
+    // Returns the value of column resultField of the chosen row, with its database type, or
     // nothing when the user cancelled. An error while opening the statement travels to the caller.
-    std::optional<QVariant> Open(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator,
-                                 pgStyle Style, const QString& OrderField);
+    std::optional<QVariant> Open(const QString& sql, int resultField, int defaultField, int defaultOperator,
+                                 pgStyle style, const QString& orderField);
 
     QTableView* DBGrid1;
 
 protected:
-    void B_LocalizaClick(QObject* Sender) override;
+    void B_LocalizaClick() override;
     void FormShow() override;
     void bindColumns() override;
     void cdsMainAfterOpen() override;

@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScopedValueRollback>
 #include <QTableView>
 
 namespace r10::lookup {
@@ -206,7 +207,7 @@ void TF_PesquisaGlobal7Report::FormShow() {
     B_Localiza->performClick();
 }
 
-void TF_PesquisaGlobal7Report::B_LocalizaClick(QObject*) {
+void TF_PesquisaGlobal7Report::B_LocalizaClick() {
     const QString active = parametrosPesquisa.nomeCampoAtivo;
     const bool activeStrip = !active.isEmpty();
     if (activeStrip && !chkAtivos->isChecked() && !chkInativos->isChecked()) {
@@ -243,12 +244,8 @@ void TF_PesquisaGlobal7Report::chkInativosClick() {
 
 void TF_PesquisaGlobal7Report::checkBoxSearch() {
     ui::runHandler(this, [this] {
-        vAtualizandoCheck = true;
-        struct Clear {
-            bool& flag;
-            ~Clear() { flag = false; }
-        } clear{vAtualizandoCheck};
-        B_LocalizaClick(this);
+        const QScopedValueRollback updating(vAtualizandoCheck, true);
+        B_LocalizaClick();
     });
 }
 

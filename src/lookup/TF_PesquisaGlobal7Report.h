@@ -47,7 +47,7 @@ public:
     ui::ClickButton* b_InverterSelecao;
 
 protected:
-    void B_LocalizaClick(QObject* Sender) override;
+    void B_LocalizaClick() override;
     void FormShow() override;
     // FormCloseQuery: any end but OK resets the parameters; the close is never refused.
     void done(int result) override;

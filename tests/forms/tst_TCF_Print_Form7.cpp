@@ -30,10 +30,10 @@ public:
             B_Imprime->setOnClick([this](QObject* sender) { B_VisualizaClick(sender); });
     }
 
-    void B_VisualizaClick(QObject* Sender) override {
-        TCF_Print_Form7::B_VisualizaClick(Sender);
+    void B_VisualizaClick(QObject* sender) override {
+        TCF_Print_Form7::B_VisualizaClick(sender);
         ++runs;
-        lastSender = Sender;
+        lastSender = sender;
         focusDuringRun = focusWidget();
         if (during)
             during();

@@ -2,7 +2,7 @@
 #include "data/TGlobal_Library.h"
 #include "frame/ModuleState.h"
 #include "platform/ui/ScriptedMessages.h"
-#include "reports/ph_register/TF_RMapaRegistroPHV6.h"
+#include "reports/ph_register_window/TF_RMapaRegistroPHV6.h"
 #include "support/TestDatabase.h"
 
 #include <QPointer>

@@ -8,7 +8,7 @@
 #include "platform/core/Error.h"
 #include "platform/db/Query.h"
 #include "platform/ui/ScriptedMessages.h"
-#include "reports/ph_register/TF_RMapaRegistroPHV6.h"
+#include "reports/ph_register_window/TF_RMapaRegistroPHV6.h"
 #include "support/TestDatabase.h"
 
 #include <QComboBox>

@@ -21,6 +21,13 @@ void defineFields(db::ClientDataSet& table, std::initializer_list<Field> fields)
         table.addField(db::FieldDef{QString::fromLatin1(f.name), f.type, f.size});
 }
 
+QStringList numberTexts(const QList<qint64>& numbers) {
+    QStringList texts;
+    for (qint64 number : numbers)
+        texts << QString::number(number);
+    return texts;
+}
+
 QVariant dateValue(const QDate& date) {
     // A null date binds NULL, which matches no slaughter date.
     return date.isValid() ? QVariant(date) : QVariant();
@@ -146,34 +153,28 @@ QString PhRegisterData::readDescricaoLinha() {
     return query.next() ? query.value(0).toString() : QString();
 }
 
-void PhRegisterData::buildFiltroCamara(ReportFilter& filter) {
-    m_selectionLists.replace(ChaveCamara, filter.chambers);
-    filter.filtrarCamara = filter.chambers.isEmpty() ? 0 : 1;
-    QStringList entries;
-    for (qint64 code : filter.chambers)
-        entries << QString::number(code);
-    filter.listaCamaraFiltro = ReportFilter::headingText(entries);
+void PhRegisterData::buildFiltroCamara(const QList<qint64>& chambers) {
+    m_selectionLists.replace(ChaveCamara, chambers);
+    m_filterLists.filtrarCamara = chambers.isEmpty() ? 0 : 1;
+    m_filterLists.listaCamaraFiltro = ReportFilter::headingText(numberTexts(chambers));
 }
 
-void PhRegisterData::buildFiltroLote(ReportFilter& filter) {
-    m_selectionLists.replace(ChaveLote, filter.lots);
-    filter.filtrarLote = filter.lots.isEmpty() ? 0 : 1;
-    QStringList entries;
-    for (qint64 lot : filter.lots)
-        entries << QString::number(lot);
-    filter.listaLoteFiltro = ReportFilter::headingText(entries);
+void PhRegisterData::buildFiltroLote(const QList<qint64>& lots) {
+    m_selectionLists.replace(ChaveLote, lots);
+    m_filterLists.filtrarLote = lots.isEmpty() ? 0 : 1;
+    m_filterLists.listaLoteFiltro = ReportFilter::headingText(numberTexts(lots));
 }
 
-void PhRegisterData::buildFiltroProcedencia(ReportFilter& filter) {
-    m_selectionLists.replace(ChaveProcedencia, filter.qualifications);
-    filter.filtrarProcedencia = filter.qualifications.isEmpty() ? 0 : 1;
-    filter.listaProcedenciaFiltro = ReportFilter::headingText(filter.qualifications);
+void PhRegisterData::buildFiltroProcedencia(const QStringList& qualifications) {
+    m_selectionLists.replace(ChaveProcedencia, qualifications);
+    m_filterLists.filtrarProcedencia = qualifications.isEmpty() ? 0 : 1;
+    m_filterLists.listaProcedenciaFiltro = ReportFilter::headingText(qualifications);
 }
 
-void PhRegisterData::buildFiltros(ReportFilter& filter) {
-    buildFiltroCamara(filter);
-    buildFiltroLote(filter);
-    buildFiltroProcedencia(filter);
+void PhRegisterData::buildFiltros(const ReportFilter& filter) {
+    buildFiltroCamara(filter.chambers);
+    buildFiltroLote(filter.lots);
+    buildFiltroProcedencia(filter.qualifications);
 }
 
 void PhRegisterData::reopen(db::ClientDataSet& table, db::Query& query,
@@ -185,14 +186,14 @@ void PhRegisterData::reopen(db::ClientDataSet& table, db::Query& query,
 
 void PhRegisterData::bindFilterFlags(db::Query& query) {
     query.bind(QStringLiteral("SITUACAO"), m_filter.situation);
-    query.bind(QStringLiteral("FILTRARPROCEDENCIA"), m_filter.filtrarProcedencia);
-    query.bind(QStringLiteral("FILTRARLOTE"), m_filter.filtrarLote);
+    query.bind(QStringLiteral("FILTRARPROCEDENCIA"), m_filterLists.filtrarProcedencia);
+    query.bind(QStringLiteral("FILTRARLOTE"), m_filterLists.filtrarLote);
 }
 
 void PhRegisterData::bindReport(db::Query& query) {
     query.bind(QStringLiteral("ID_LINHA_PRODUCAO"), m_filter.lineId);
     query.bind(QStringLiteral("DATA_ABATE"), dateValue(m_filter.slaughterDate));
-    query.bind(QStringLiteral("FILTRARCAMARA"), m_filter.filtrarCamara);
+    query.bind(QStringLiteral("FILTRARCAMARA"), m_filterLists.filtrarCamara);
     bindFilterFlags(query);
 }
 

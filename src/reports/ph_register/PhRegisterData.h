@@ -81,19 +81,37 @@ public:
     // The writer of the selection lists, on this connection.
     data::SelectionListWriter& selectionLists() { return m_selectionLists; }
 
-    // Write the filter's chamber (key 2), lot (key 4) or qualification (key 3) list and set its
-    // flag (1 when the list has values, else 0) and heading text (the values joined by ", ", or
-    // "<Todas>").
-    void buildFiltroCamara(ReportFilter& filter);
-    void buildFiltroLote(ReportFilter& filter);
-    void buildFiltroProcedencia(ReportFilter& filter);
-    // The three above in the report command's order: chambers, lots, qualifications.
-    void buildFiltros(ReportFilter& filter);
+    // What the filter's lists became, as the statements bind them and the report heading prints
+    // them: a flag is 1 when its list restricts the report and 0 when it does not (any other value
+    // lets no row pass the statements); a heading text is the list's entries joined by ", ", or
+    // "<Todas>" for an empty list.
+    struct FilterLists {
+        int filtrarCamara = 0;
+        int filtrarLote = 0;
+        int filtrarProcedencia = 0;
+        QString listaCamaraFiltro;
+        QString listaLoteFiltro;
+        QString listaProcedenciaFiltro;
+    };
+    // As the last buildFiltro* left them (0 and empty before the first).
+    const FilterLists& filterLists() const { return m_filterLists; }
+    // For a caller that wrote the selection lists itself.
+    void setFilterLists(const FilterLists& lists) { m_filterLists = lists; }
+
+    // Write the chamber (key 2), lot (key 4) or qualification (key 3) list and set its flag and
+    // heading text.
+    void buildFiltroCamara(const QList<qint64>& chambers);
+    void buildFiltroLote(const QList<qint64>& lots);
+    void buildFiltroProcedencia(const QStringList& qualifications);
+    // The three above for the filter's lists, in the report command's order: chambers, lots,
+    // qualifications.
+    void buildFiltros(const ReportFilter& filter);
 
     // Report -----------------------------------------------------------------------------------
 
-    // (Re)opens cds_Relatorio for the filter's line, date, situation and flags (the lists must have
-    // been written) and keeps the filter for the per-opening statements below.
+    // (Re)opens cds_Relatorio for the filter's line, date and situation with the flags of
+    // filterLists() (the lists must have been written) and keeps the filter for the per-opening
+    // statements below.
     void openRelatorio(const ReportFilter& filter);
     // The filter of the last openRelatorio.
     const ReportFilter& filter() const { return m_filter; }
@@ -132,6 +150,7 @@ private:
 
     db::Connection& m_connection;
     ReportFilter m_filter;
+    FilterLists m_filterLists;
     Opening m_opening; // the opening the per-opening statements are bound to
 
     db::Query m_Q_LinhaProducao;

@@ -5,36 +5,22 @@
 
 namespace r10::ph {
 
-namespace {
-
-QString situationName(int situation) {
-    switch (situation) {
-    case ReportFilter::Conforme:
-        return QStringLiteral("Conforme");
-    case ReportFilter::NaoConforme:
-        return QStringLiteral("Não Conforme");
-    default:
-        return QStringLiteral("Todas");
-    }
-}
-
-} // namespace
-
 QString PhRegisterMetadata::title(const QString& lineDescription, const QDate& slaughterDate) {
     return QStringLiteral("Registro de pH em Meias Carcaças – %1 – %2")
         .arg(lineDescription.trimmed(), slaughterDate.toString(QStringLiteral("dd/MM/yyyy")));
 }
 
-report::PdfMetadata PhRegisterMetadata::of(const ReportFilter& filter, const QString& lineDescription,
-                                           const QString& user) {
+report::PdfMetadata PhRegisterMetadata::of(const ReportFilter& filter,
+                                           const PhRegisterData::FilterLists& lists,
+                                           const QString& lineDescription, const QString& user) {
     report::PdfMetadata metadata;
     metadata.title = title(lineDescription, filter.slaughterDate);
     metadata.author = user;
     metadata.subject = QStringLiteral("pH das meias carcaças nas câmaras de resfriamento e as habilitações "
                                       "para as quais cada uma está conforme. Situação: %1; câmaras: %2; "
                                       "lotes: %3; habilitações: %4.")
-                           .arg(situationName(filter.situation), filter.listaCamaraFiltro,
-                                filter.listaLoteFiltro, filter.listaProcedenciaFiltro);
+                           .arg(ReportFilter::situationText(filter.situation), lists.listaCamaraFiltro,
+                                lists.listaLoteFiltro, lists.listaProcedenciaFiltro);
     return metadata;
 }
 
@@ -47,7 +33,7 @@ report::PdfMetadata PhRegisterMetadata::of(PhRegisterReport& report) {
     const QString line = lines.locate(QStringLiteral("ID_LINHA_PRODUCAO"), filter.lineId)
                              ? lines.text(QStringLiteral("DESCRICAO"))
                              : QString::number(filter.lineId, 'f', 0);
-    return of(filter, line, data.connection().param(db::ConnectionParams::UserName()));
+    return of(filter, data.filterLists(), line, data.connection().param(db::ConnectionParams::UserName()));
 }
 
 } // namespace r10::ph

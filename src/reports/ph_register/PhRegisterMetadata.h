@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/report/export/PdfMetadata.h"
+#include "reports/ph_register/PhRegisterData.h"
 #include "reports/ph_register/ReportFilter.h"
 
 namespace r10::ph {
@@ -14,9 +15,9 @@ class PhRegisterMetadata {
 public:
     // "Registro de pH em Meias Carcaças – <line> – dd/mm/yyyy".
     static QString title(const QString& lineDescription, const QDate& slaughterDate);
-    // The filter's heading texts must have been written (PhRegisterReport::open).
-    static report::PdfMetadata of(const ReportFilter& filter, const QString& lineDescription,
-                                  const QString& user);
+    // lists: the heading texts of the filter's lists (PhRegisterData::filterLists()).
+    static report::PdfMetadata of(const ReportFilter& filter, const PhRegisterData::FilterLists& lists,
+                                  const QString& lineDescription, const QString& user);
     // The properties of the report's last open(): its filter, the description of its line (from
     // cds_LinhaProducao, opened when it is not) and the user of its connection.
     static report::PdfMetadata of(PhRegisterReport& report);

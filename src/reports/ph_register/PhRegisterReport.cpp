@@ -7,6 +7,8 @@
 #include "reports/ph_register/AnomaliasText.h"
 #include "reports/ph_register/PhRegisterLayout.h"
 
+#include <QScopeGuard>
+
 namespace r10::ph {
 
 namespace {
@@ -93,7 +95,7 @@ void PhRegisterReport::bindHandlers() {
              &PhRegisterReport::ppTitleBand5BeforePrint);
 }
 
-void PhRegisterReport::open(ReportFilter& filter) {
+void PhRegisterReport::open(const ReportFilter& filter) {
     m_data.buildFiltros(filter);
     m_data.openRelatorio(filter);
 }
@@ -122,9 +124,10 @@ void PhRegisterReport::ppRelatorioBeforePrint() {
     }
 
     const ReportFilter& filter = m_data.filter();
-    m_ppLblCamara->caption = filter.listaCamaraFiltro;
-    m_ppLblLote->caption = filter.listaLoteFiltro;
-    m_ppLblProcedencia->caption = filter.listaProcedenciaFiltro;
+    const PhRegisterData::FilterLists& lists = m_data.filterLists();
+    m_ppLblCamara->caption = lists.listaCamaraFiltro;
+    m_ppLblLote->caption = lists.listaLoteFiltro;
+    m_ppLblProcedencia->caption = lists.listaProcedenciaFiltro;
     // Without a chamber opening the heading still says what was asked, from the filter itself.
     QHash<QString, QVariant> heading;
     if (isEmpty()) {
@@ -146,7 +149,7 @@ void PhRegisterReport::ppRelatorioBeforePrint() {
 }
 
 void PhRegisterReport::ppHeaderBand1BeforePrint() {
-    const bool imprimir = m_data.filter().ImprimiDataEmissao;
+    const bool imprimir = m_data.filter().imprimiDataEmissao;
     m_ppSystemVariable1->visible = imprimir;
     m_ppLabel7->visible = imprimir;
 }

@@ -25,14 +25,15 @@ namespace r10::ph {
 
 // The pH register report, ppRelatorio: its layout (PhRegisterLayout), its data (PhRegisterData),
 // the handlers of its bands and the state of one generation of its pages. It needs no window: the
-// filter window and the command line both drive it with a ReportFilter.
+// filter window and the command line both call open() with a ReportFilter, then generate().
 //
 //     PhRegisterReport report(connection);
 //     report.open(filter);                       // selection lists 2, 4, 3; cds_Relatorio
 //     report::Document pages = report.generate(); // preview, print or export these
 //
 // Every generation starts afresh from ppRelatorioBeforePrint (grand totals, general legend,
-// filter echo), so generating again, to print after a preview, gives the same figures.
+// filter echo), so generating again, to print after a preview, gives the same figures. The filler
+// lives as long as the report, so a second generation measures no text the first one measured.
 //
 // A chamber's footer counts and explains every opening printed under its header (not only the
 // last one), and the grand totals add the footers up, so that the sum of the footers, the grand
@@ -61,10 +62,10 @@ public:
     const PhRegisterData& data() const { return m_data; }
     report::Report& ppRelatorio() { return m_ppRelatorio; }
 
-    // The report command's data steps: rebuilds selection lists 2, 4 and 3 from the filter's
-    // lists, writes its flags and heading texts, and opens cds_Relatorio. The filter's line, date,
-    // situation and ImprimiDataEmissao are used as they are.
-    void open(ReportFilter& filter);
+    // The report command's data steps, the one way in for every caller: rebuilds selection lists
+    // 2, 4 and 3 from the filter's lists with their flags and heading texts
+    // (PhRegisterData::filterLists()), and opens cds_Relatorio for the filter.
+    void open(const ReportFilter& filter);
 
     // Whether the last open() found no chamber opening: the report then says so in its body.
     bool isEmpty() const { return m_data.cds_Relatorio().isEmpty(); }
@@ -80,9 +81,11 @@ public:
     void setProgress(Progress progress) { m_progress = std::move(progress); }
     // Handlers the last generation ran, in order.
     const QStringList& eventLog() const { return m_filler.eventLog(); }
+    // The filler of every generation, with the texts it has measured.
+    const report::ReportFiller& filler() const { return m_filler; }
 
     // Per-generation state, as the last generation left it.
-    double FTotalGeral() const { return m_FTotalGeral; }
+    double totalGeral() const { return m_FTotalGeral; } // FTotalGeral
     db::ClientDataSet& CDS_TotalGeral() { return m_CDS_TotalGeral; }
     db::ClientDataSet& CDS_LegendaGeral() { return m_CDS_LegendaGeral; }
 
@@ -124,6 +127,7 @@ private:
     DataSetPipeline m_ppBDEPipeline8;
 
     report::Report m_ppRelatorio;
+    report::ReportFiller m_filler;
     // Objects the handlers change; they live in m_ppRelatorio, whose structure never changes.
     report::PrintObject* m_ppImage1;
     report::PrintObject* m_ppLblCamara;
@@ -148,7 +152,6 @@ private:
     std::optional<QVariant> m_sectionCamara; // ID_CAMARA of m_section
     bool m_legendasPreenchidas = false;
     std::map<int, QList<data::SelectionRow>> m_pendingRows;
-    report::ReportFiller m_filler;
     Progress m_progress;
 };
 

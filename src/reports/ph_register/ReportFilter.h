@@ -8,11 +8,8 @@
 namespace r10::ph {
 
 // What the user chose for one pH register report, whether in the filter window or on the command
-// line, so that the report runs without any window.
-//
-// The three lists are the typed values of the window's lists (only the lines that count). The
-// flags and heading texts are written by PhRegisterData::buildFiltros from the lists; until then
-// they keep whatever the caller set (0 and empty by default).
+// line, so that the report runs without any window. A value the report only reads: what the lists
+// become (the statements' flags and the heading texts) is the data's (PhRegisterData::FilterLists).
 struct ReportFilter {
     // Statement parameter SITUACAO.
     enum Situacao { Conforme = 0, NaoConforme = 1, Todas = 2 };
@@ -25,19 +22,9 @@ struct ReportFilter {
     QList<qint64> lots;         // lot numbers (LOTE_ABATE.SEQUENCIA)
     QList<qint64> chambers;     // chamber codes (CAMARA.CODIGO_CAMARA)
 
-    // 1 when the list of that kind restricts the report, 0 when it does not; any other value lets
-    // no row pass the statements.
-    int filtrarCamara = 0;
-    int filtrarLote = 0;
-    int filtrarProcedencia = 0;
-
-    // The lists as printed in the report heading: "<Todas>" for an empty list.
-    QString listaCamaraFiltro;
-    QString listaLoteFiltro;
-    QString listaProcedenciaFiltro;
-
-    // The company of the chosen line wants the emission date printed in the page footer.
-    bool ImprimiDataEmissao = false;
+    // The company of the chosen line wants the emission date printed in the page footer
+    // (PhRegisterData::readImprimiDataEmissao).
+    bool imprimiDataEmissao = false;
 
     // The heading text of a list: its entries joined by ", ", or "<Todas>" when there is none.
     static QString headingText(const QStringList& entries);

@@ -374,6 +374,7 @@ private slots:
     void emptyMainPipelineGivesOnePage();
     void errorInHandlerEndsFill();
     void stepsHandOverPagesBeforeTheEnd();
+    void copiesOwnTheirSubreports();
 };
 
 void tst_ReportFiller::groupRunningOverPagesRepeatsHeaders() {
@@ -972,6 +973,35 @@ void tst_ReportFiller::stepsHandOverPagesBeforeTheEnd() {
     QCOMPARE(textsOf(document, pageNumber), textsOf(expected, pageNumber));
     QCOMPARE(textsOf(document, QStringLiteral("ppDBText8")), textsOf(expected, QStringLiteral("ppDBText8")));
     QCOMPARE(filler.eventLog(), wholeFiller.eventLog());
+}
+
+// A copied definition is a value: its subreports are copies too, whether copied, assigned or
+// assigned to itself; a move leaves the source without one.
+void tst_ReportFiller::copiesOwnTheirSubreports() {
+    Report child;
+    child.name = QStringLiteral("ppChildReport1");
+    child.detail =
+        Band(QStringLiteral("ppDetailBand2"), 5,
+             {PrintObject::label(QStringLiteral("ppLabel1"), QStringLiteral("A"), QRectF(0, 0, 20, 5))});
+    const PrintObject original =
+        PrintObject::subreport(QStringLiteral("ppSubReport1"), QRectF(0, 0, 50, 5), child);
+
+    PrintObject copy = original;
+    copy.childReport->object(QStringLiteral("ppLabel1")).caption = QStringLiteral("B");
+    PrintObject assigned;
+    assigned = original;
+    const PrintObject& same = assigned;
+    assigned = same;
+    assigned.childReport->object(QStringLiteral("ppLabel1")).caption = QStringLiteral("C");
+
+    QCOMPARE(original.childReport->object(QStringLiteral("ppLabel1")).caption, QStringLiteral("A"));
+    QCOMPARE(copy.childReport->object(QStringLiteral("ppLabel1")).caption, QStringLiteral("B"));
+    QCOMPARE(assigned.childReport->object(QStringLiteral("ppLabel1")).caption, QStringLiteral("C"));
+    QVERIFY(copy.childReport.get() != original.childReport.get());
+
+    PrintObject moved = std::move(copy);
+    QVERIFY(!copy.childReport); // NOLINT(bugprone-use-after-move): the moved-from state is the point
+    QCOMPARE(moved.childReport->object(QStringLiteral("ppLabel1")).caption, QStringLiteral("B"));
 }
 
 QTEST_MAIN(tst_ReportFiller)

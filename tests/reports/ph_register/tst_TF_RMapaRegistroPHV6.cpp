@@ -5,7 +5,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/ScriptedMessages.h"
 #include "platform/ui/ScriptedPrintDialogs.h"
-#include "reports/ph_register/TF_RMapaRegistroPHV6.h"
+#include "reports/ph_register_window/TF_RMapaRegistroPHV6.h"
 #include "support/Fixture.h"
 
 #include <QAction>
@@ -129,8 +129,8 @@ private slots:
     void listsBecomeSelectionListsAndFlags_data();
     void listsBecomeSelectionListsAndFlags();
     void visualizaShowsTheReportInThePreview();
-    void notWholeNumberStopsAndKeepsEarlierLists_data();
-    void notWholeNumberStopsAndKeepsEarlierLists();
+    void notWholeNumberStopsBeforeAnyList_data();
+    void notWholeNumberStopsBeforeAnyList();
     void lookupOffersWhatIsNotListedAndAppends_data();
     void lookupOffersWhatIsNotListedAndAppends();
     void lotLookupWithoutDateWarnsAndWritesNothing();
@@ -208,11 +208,11 @@ void TstTF_RMapaRegistroPHV6::listsBecomeSelectionListsAndFlags() {
     QCOMPARE(selectionList(s.f.connection(), 2), chave2);
     QCOMPARE(selectionList(s.f.connection(), 4), chave4);
     QCOMPARE(selectionList(s.f.connection(), 3), chave3);
-    const r10::ph::ReportFilter& filtro = w.window.filtro();
-    QCOMPARE(filtro.filtrarCamara, chave2.isEmpty() ? 0 : 1);
-    QCOMPARE(filtro.filtrarLote, chave4.isEmpty() ? 0 : 1);
-    QCOMPARE(filtro.filtrarProcedencia, chave3.isEmpty() ? 0 : 1);
-    QCOMPARE((QStringList{filtro.listaCamaraFiltro, filtro.listaLoteFiltro, filtro.listaProcedenciaFiltro}),
+    const r10::ph::PhRegisterData::FilterLists& lists = w.window.report().data().filterLists();
+    QCOMPARE(lists.filtrarCamara, chave2.isEmpty() ? 0 : 1);
+    QCOMPARE(lists.filtrarLote, chave4.isEmpty() ? 0 : 1);
+    QCOMPARE(lists.filtrarProcedencia, chave3.isEmpty() ? 0 : 1);
+    QCOMPARE((QStringList{lists.listaCamaraFiltro, lists.listaLoteFiltro, lists.listaProcedenciaFiltro}),
              headings);
     QCOMPARE(w.window.txtLote->text(), labels.at(1));
     // The other labels change when their list is left.
@@ -223,6 +223,7 @@ void TstTF_RMapaRegistroPHV6::listsBecomeSelectionListsAndFlags() {
         (QStringList{w.window.lblDestinos->text(), w.window.txtLote->text(), w.window.txtCamara->text()}),
         labels);
     // The report ran for the window's line, date and situation.
+    const r10::ph::ReportFilter& filtro = w.window.filtro();
     QCOMPARE(filtro.lineId, double(s.line1));
     QCOMPARE(filtro.slaughterDate, Abate);
     QCOMPARE(filtro.situation, 2);
@@ -248,39 +249,32 @@ void TstTF_RMapaRegistroPHV6::visualizaShowsTheReportInThePreview() {
     QCOMPARE(messages.count(), 0);
     QVERIFY(modal);
     QVERIFY(pages > 0);
-    QCOMPARE(w.window.filtro().listaCamaraFiltro, QStringLiteral("5"));
+    QCOMPARE(w.window.report().data().filterLists().listaCamaraFiltro, QStringLiteral("5"));
     QCOMPARE(w.window.report().data().cds_Relatorio().recordCount(), 1);
 }
 
-void TstTF_RMapaRegistroPHV6::notWholeNumberStopsAndKeepsEarlierLists_data() {
+void TstTF_RMapaRegistroPHV6::notWholeNumberStopsBeforeAnyList_data() {
     QTest::addColumn<QString>("camaras");
     QTest::addColumn<QString>("lotes");
     QTest::addColumn<QString>("message");
-    QTest::addColumn<QVariantList>("chave2");
-    QTest::addColumn<QVariantList>("chave4");
 
-    const QVariantList untouched{99};
-    QTest::newRow("lot with trailing blank")
-        << QStringLiteral("5") << QStringLiteral("12\n\n15 \n18")
-        << QStringLiteral("Lote inválido na linha 3: \"15 \"") << QVariantList{5} << QVariantList{12};
-    QTest::newRow("lot with letters")
-        << QStringLiteral("5") << QStringLiteral("12a") << QStringLiteral("Lote inválido na linha 1: \"12a\"")
-        << QVariantList{5} << QVariantList();
-    QTest::newRow("lot beyond 32 bits")
-        << QString() << QStringLiteral("12\n2147483648")
-        << QStringLiteral("Lote inválido na linha 2: \"2147483648\"") << QVariantList() << QVariantList{12};
-    // The chamber list is the first one rebuilt: the lot list is not reached.
-    QTest::newRow("chamber with a decimal")
-        << QStringLiteral("5\n7,5") << QStringLiteral("12")
-        << QStringLiteral("Câmara inválida na linha 2: \"7,5\"") << QVariantList{5} << untouched;
+    QTest::newRow("lot with trailing blank") << QStringLiteral("5") << QStringLiteral("12\n\n15 \n18")
+                                             << QStringLiteral("Lote inválido na linha 3: \"15 \"");
+    QTest::newRow("lot with letters") << QStringLiteral("5") << QStringLiteral("12a")
+                                      << QStringLiteral("Lote inválido na linha 1: \"12a\"");
+    QTest::newRow("lot beyond 32 bits") << QString() << QStringLiteral("12\n2147483648")
+                                        << QStringLiteral("Lote inválido na linha 2: \"2147483648\"");
+    // The chamber list is read first: its bad line is the one named.
+    QTest::newRow("chamber with a decimal") << QStringLiteral("5\n7,5") << QStringLiteral("12x")
+                                            << QStringLiteral("Câmara inválida na linha 2: \"7,5\"");
 }
 
-void TstTF_RMapaRegistroPHV6::notWholeNumberStopsAndKeepsEarlierLists() {
+// The whole filter is read before the report writes anything: a bad line leaves every selection
+// list of the earlier command as it was.
+void TstTF_RMapaRegistroPHV6::notWholeNumberStopsBeforeAnyList() {
     QFETCH(QString, camaras);
     QFETCH(QString, lotes);
     QFETCH(QString, message);
-    QFETCH(QVariantList, chave2);
-    QFETCH(QVariantList, chave4);
 
     Scenario s;
     Window w(s.f);
@@ -293,10 +287,8 @@ void TstTF_RMapaRegistroPHV6::notWholeNumberStopsAndKeepsEarlierLists() {
     QCOMPARE(messages.count(), 1);
     QCOMPARE(messages.messages().at(0).kind, r10::ui::MessageKind::Error);
     QCOMPARE(messages.messages().at(0).text, message);
-    QCOMPARE(selectionList(s.f.connection(), 2), chave2);
-    QCOMPARE(selectionList(s.f.connection(), 4), chave4);
-    // The qualification list comes after both: never rebuilt, so no report was asked for.
-    QCOMPARE(selectionList(s.f.connection(), 3), QVariantList{99});
+    for (int chave : {2, 3, 4})
+        QCOMPARE(selectionList(s.f.connection(), chave), QVariantList{99});
     QVERIFY(!w.window.report().data().cds_Relatorio().isActive());
     // What the user typed stays for correction.
     QCOMPARE(w.window.edtCamara->toPlainText(), camaras);
@@ -452,13 +444,13 @@ void TstTF_RMapaRegistroPHV6::emissionDateFollowsTheChosenLine() {
     Window w(s.f);
     QComboBox* linhas = w.window.DBLookupComboBoxLinha;
     QCOMPARE(linhas->currentText(), QStringLiteral("Z Linha da empresa 1"));
-    QVERIFY(!w.window.filtro().ImprimiDataEmissao);
+    QVERIFY(!w.window.filtro().imprimiDataEmissao);
 
     // Choosing company 2's line closes the list on it.
     linhas->setFocus();
     QTest::keyClick(linhas, Qt::Key_Down);
     QCOMPARE(linhas->currentText(), QStringLiteral("A Linha da empresa 2"));
-    QVERIFY(w.window.filtro().ImprimiDataEmissao);
+    QVERIFY(w.window.filtro().imprimiDataEmissao);
     QCOMPARE(w.window.linhaProducao(), double(s.line2));
 
     // The lookups take the company from the same row: company 2 has no lots on the day.
@@ -468,7 +460,7 @@ void TstTF_RMapaRegistroPHV6::emissionDateFollowsTheChosenLine() {
     QCOMPARE(rowsOffered, 0);
 
     QTest::keyClick(linhas, Qt::Key_Up);
-    QVERIFY(!w.window.filtro().ImprimiDataEmissao);
+    QVERIFY(!w.window.filtro().imprimiDataEmissao);
 }
 
 void TstTF_RMapaRegistroPHV6::showSetsTheDefaults() {
@@ -485,7 +477,7 @@ void TstTF_RMapaRegistroPHV6::showSetsTheDefaults() {
     // No line to choose: key 0 and no emission date.
     QCOMPARE(window.DBLookupComboBoxLinha->count(), 0);
     QCOMPARE(window.linhaProducao(), 0.0);
-    QVERIFY(!window.filtro().ImprimiDataEmissao);
+    QVERIFY(!window.filtro().imprimiDataEmissao);
     QCOMPARE(window.txtLote->text(), QStringLiteral("<Todas>"));
 
     // The date may be emptied.

@@ -15,6 +15,7 @@
 #include <QTest>
 
 using r10::ph::HalfCarcassTable;
+using r10::ph::PhRegisterData;
 using r10::ph::PhRegisterMetadata;
 using r10::ph::PhRegisterReport;
 using r10::ph::ReportFilter;
@@ -167,12 +168,13 @@ void tst_PhDataExport::documentProperties() {
     ReportFilter filter;
     filter.slaughterDate = Day;
     filter.situation = ReportFilter::NaoConforme;
-    filter.listaCamaraFiltro = QStringLiteral("101, 102");
-    filter.listaLoteFiltro = QStringLiteral("<Todas>");
-    filter.listaProcedenciaFiltro = QStringLiteral("UE");
+    PhRegisterData::FilterLists lists;
+    lists.listaCamaraFiltro = QStringLiteral("101, 102");
+    lists.listaLoteFiltro = QStringLiteral("<Todas>");
+    lists.listaProcedenciaFiltro = QStringLiteral("UE");
 
     const r10::report::PdfMetadata metadata =
-        PhRegisterMetadata::of(filter, QStringLiteral("Linha Bovinos  "), QStringLiteral("INSPETOR"));
+        PhRegisterMetadata::of(filter, lists, QStringLiteral("Linha Bovinos  "), QStringLiteral("INSPETOR"));
 
     QCOMPARE(metadata.title, QStringLiteral("Registro de pH em Meias Carcaças – Linha Bovinos – 14/12/2026"));
     QCOMPARE(metadata.author, QStringLiteral("INSPETOR"));

@@ -155,7 +155,7 @@ void tst_PhDemoWeekJson::dumpOfTheDay() {
     r10::ph::PhRegisterData& data = m_report->data();
     data.openLinhaProducao();
     QVERIFY(data.cds_LinhaProducao().locate(QStringLiteral("ID_LINHA_PRODUCAO"), double(line)));
-    filter.ImprimiDataEmissao = data.readImprimiDataEmissao(
+    filter.imprimiDataEmissao = data.readImprimiDataEmissao(
         data.cds_LinhaProducao().value(QStringLiteral("CODIGO_EMPRESA")).toDouble());
     m_report->open(filter);
     r10::report::ReportFiller::Options options;

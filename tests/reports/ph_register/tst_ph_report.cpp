@@ -99,7 +99,7 @@ struct Plant {
         ReportFilter filter;
         filter.lineId = line;
         filter.slaughterDate = Day;
-        filter.ImprimiDataEmissao = imprimiDataEmissao;
+        filter.imprimiDataEmissao = imprimiDataEmissao;
         if (!report)
             report.emplace(f.connection());
         report->open(filter);
@@ -221,7 +221,7 @@ void tst_PhReport::grandTotalsOverChambers() {
     QCOMPARE(textsOf(document, QStringLiteral("ppDBText32")), QStringList{QStringLiteral("UE")});
     QCOMPARE(textsOf(document, QStringLiteral("ppDBText31")), QStringList{QStringLiteral("20")});
     QCOMPARE(textsOf(document, QStringLiteral("ppLblTotalGeral")), QStringList{QStringLiteral("20")});
-    QCOMPARE(p.report->FTotalGeral(), 20.0);
+    QCOMPARE(p.report->totalGeral(), 20.0);
 }
 
 void tst_PhReport::generalLegend() {
@@ -360,14 +360,18 @@ void tst_PhReport::secondGenerationSameFigures() {
     const quint64 start = p.f.connection().statementsExecuted();
     const QByteArray preview = r10::report::JsonExporter::toJson(p.generate());
     const quint64 afterPreview = p.f.connection().statementsExecuted();
+    const qsizetype measured = p.report->filler().measurer().measuredWidths();
     const QByteArray print = r10::report::JsonExporter::toJson(p.report->generate(Plant::options()));
     const quint64 afterPrint = p.f.connection().statementsExecuted();
 
     QCOMPARE(print, preview);
+    // The print measures no text: the preview's widths are still known.
+    QVERIFY(measured > 0);
+    QCOMPARE(p.report->filler().measurer().measuredWidths(), measured);
     // The same statements, but for the logo, which is read once in the life of the report object.
     // (The preview also ran the report command: three empty lists cleared, and cds_Relatorio.)
     QCOMPARE((afterPreview - start) - (afterPrint - afterPreview), quint64(1 + 3 + 1));
-    QCOMPARE(p.report->FTotalGeral(), 8.0);
+    QCOMPARE(p.report->totalGeral(), 8.0);
     QCOMPARE(column(p.report->CDS_TotalGeral(), QStringLiteral("quantidade")),
              QStringList{QStringLiteral("8")});
 }

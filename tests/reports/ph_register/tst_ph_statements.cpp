@@ -425,10 +425,12 @@ void tst_PhStatements::listClauses() {
     }
     p.data.buildFiltros(filter);
     if (flag >= 0) {
-        int& target = list == QLatin1String("camara") ? filter.filtrarCamara
-                      : list == QLatin1String("lote") ? filter.filtrarLote
-                                                      : filter.filtrarProcedencia;
+        PhRegisterData::FilterLists lists = p.data.filterLists();
+        int& target = list == QLatin1String("camara") ? lists.filtrarCamara
+                      : list == QLatin1String("lote") ? lists.filtrarLote
+                                                      : lists.filtrarProcedencia;
         target = flag;
+        p.data.setFilterLists(lists);
     }
     p.data.openRelatorio(filter);
 
@@ -816,18 +818,20 @@ void tst_PhStatements::filterLists() {
     ReportFilter filter = p.filter();
     filter.chambers = {5, 7, 5};
     filter.qualifications = {QStringLiteral(" UE"), QStringLiteral("BR")};
-    filter.filtrarLote = 1;
+    // What an earlier filter's lists left is replaced, flag and heading.
+    p.data.setFilterLists({0, 1, 0, QString(), QStringLiteral("99"), QString()});
     const quint64 before = p.f.connection().statementsExecuted();
 
     p.data.buildFiltros(filter);
 
     QCOMPARE(p.f.connection().statementsExecuted() - before, quint64(5));
-    QCOMPARE(filter.filtrarCamara, 1);
-    QCOMPARE(filter.filtrarLote, 0);
-    QCOMPARE(filter.filtrarProcedencia, 1);
-    QCOMPARE(filter.listaCamaraFiltro, QStringLiteral("5, 7, 5"));
-    QCOMPARE(filter.listaLoteFiltro, QStringLiteral("<Todas>"));
-    QCOMPARE(filter.listaProcedenciaFiltro, QStringLiteral(" UE, BR"));
+    const PhRegisterData::FilterLists& lists = p.data.filterLists();
+    QCOMPARE(lists.filtrarCamara, 1);
+    QCOMPARE(lists.filtrarLote, 0);
+    QCOMPARE(lists.filtrarProcedencia, 1);
+    QCOMPARE(lists.listaCamaraFiltro, QStringLiteral("5, 7, 5"));
+    QCOMPARE(lists.listaLoteFiltro, QStringLiteral("<Todas>"));
+    QCOMPARE(lists.listaProcedenciaFiltro, QStringLiteral(" UE, BR"));
     Query query(p.f.connection(),
                 QStringLiteral("SELECT CHAVE, NUMERO, CARACTER FROM CLAUSULA_IN ORDER BY ROWID"));
     query.execute();

@@ -4,42 +4,12 @@
 
 namespace r10::report {
 
+PrintObject::PrintObject() = default;
 PrintObject::~PrintObject() = default;
+PrintObject::PrintObject(const PrintObject&) = default;
+PrintObject& PrintObject::operator=(const PrintObject&) = default;
 PrintObject::PrintObject(PrintObject&&) noexcept = default;
 PrintObject& PrintObject::operator=(PrintObject&&) noexcept = default;
-
-PrintObject::PrintObject(const PrintObject& other)
-    : name(other.name)
-    , kind(other.kind)
-    , rectMm(other.rectMm)
-    , visible(other.visible)
-    , onPrint(other.onPrint)
-    , style(other.style)
-    , caption(other.caption)
-    , field(other.field)
-    , displayFormat(other.displayFormat)
-    , blankWhenZero(other.blankWhenZero)
-    , wordWrap(other.wordWrap)
-    , autoSize(other.autoSize)
-    , variable(other.variable)
-    , fill(other.fill)
-    , stroke(other.stroke)
-    , stretchWithBand(other.stretchWithBand)
-    , orientation(other.orientation)
-    , lineColor(other.lineColor)
-    , lineWidthMm(other.lineWidthMm)
-    , picture(other.picture)
-    , children(other.children)
-    , childReport(other.childReport ? std::make_unique<Report>(*other.childReport) : nullptr)
-    , keepTogether(other.keepTogether)
-    , shiftRelativeTo(other.shiftRelativeTo)
-    , shiftGapMm(other.shiftGapMm) {}
-
-PrintObject& PrintObject::operator=(const PrintObject& other) {
-    if (this != &other)
-        *this = PrintObject(other);
-    return *this;
-}
 
 namespace {
 
@@ -108,7 +78,7 @@ PrintObject PrintObject::region(const QString& name, const QRectF& rectMm,
 
 PrintObject PrintObject::subreport(const QString& name, const QRectF& rectMm, Report child) {
     PrintObject object = makeObject(ObjectKind::Subreport, name, rectMm);
-    object.childReport = std::make_unique<Report>(std::move(child));
+    object.childReport = ValuePtr<Report>(std::make_unique<Report>(std::move(child)));
     return object;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/report/definition/EventHandler.h"
+#include "platform/report/definition/ValuePtr.h"
 #include "platform/report/page/BoxElement.h"
 #include "platform/report/page/TextStyle.h"
 
@@ -9,7 +10,6 @@
 #include <QRectF>
 #include <QString>
 
-#include <memory>
 #include <optional>
 #include <vector>
 
@@ -83,8 +83,8 @@ struct PrintObject {
     // Region.
     std::vector<PrintObject> children;
 
-    // Subreport.
-    std::unique_ptr<Report> childReport;
+    // Subreport: its own copy in every copy of the object.
+    ValuePtr<Report> childReport;
     // When the whole child does not fit in the space left on the page, it starts on the next one.
     bool keepTogether = false;
     // Name of an earlier subreport of the same band: this one starts shiftGapMm below the point
@@ -92,10 +92,11 @@ struct PrintObject {
     QString shiftRelativeTo;
     qreal shiftGapMm = 0.0;
 
-    PrintObject() = default;
+    // Defaulted where Report is complete.
+    PrintObject();
     ~PrintObject();
-    PrintObject(const PrintObject& other);
-    PrintObject& operator=(const PrintObject& other);
+    PrintObject(const PrintObject&);
+    PrintObject& operator=(const PrintObject&);
     PrintObject(PrintObject&&) noexcept;
     PrintObject& operator=(PrintObject&&) noexcept;
 

@@ -38,12 +38,14 @@ public:
     ReportFiller();
     explicit ReportFiller(Options options);
 
-    // Options of the next fills; the widths measured so far stay.
+    // Options of the next fills; the measured texts stay.
     void setOptions(Options options) { m_options = std::move(options); }
 
     Document fill(Report& report);
     // Starts a fill to be run step by step. The filler and the report must outlive the run.
     FillRun start(Report& report);
+
+    const TextMeasurer& measurer() const { return m_measurer; }
 
     // Names of the handlers the last fill ran (or the running one has run so far), in order.
     const QStringList& eventLog() const { return m_eventLog; }

@@ -40,6 +40,7 @@ qreal TextMeasurer::widthMm(const QString& text, const TextStyle& style) {
         return *it;
     const qreal width = font.metrics.horizontalAdvance(text) * ReportFont::kMmPerUnit;
     font.widths.insert(text, width);
+    ++m_measuredWidths;
     return width;
 }
 

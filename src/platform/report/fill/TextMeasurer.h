@@ -37,6 +37,9 @@ public:
     TextElement layout(const QString& text, const TextStyle& style, const QRectF& rectMm, bool wordWrap,
                        bool autoSize);
 
+    // How many widths were measured rather than found in the cache, since construction.
+    qsizetype measuredWidths() const { return m_measuredWidths; }
+
     struct FontKey {
         QString family;
         int sizeUnits;
@@ -55,6 +58,7 @@ private:
     FontEntry& entry(const TextStyle& style);
 
     QHash<FontKey, std::shared_ptr<FontEntry>> m_fonts;
+    qsizetype m_measuredWidths = 0;
 };
 
 size_t qHash(const TextMeasurer::FontKey& key, size_t seed = 0);

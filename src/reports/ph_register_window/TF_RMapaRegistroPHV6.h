@@ -30,10 +30,13 @@ namespace r10::ph {
 // and chambers (typed one per line or picked in the shared multi-selection lookup), then asks for
 // the report on screen (B_Visualiza) or on the printer (B_Imprime).
 //
-// The window turns its controls into a ReportFilter and hands it to PhRegisterReport, which writes
-// selection lists 2, 4 and 3 of CLAUSULA_IN and generates the pages; the command line runs the
-// same report from a filter of its own. Every statement runs on the connection given, the
-// module's main connection.
+// The window turns its controls into a ReportFilter and hands it to PhRegisterReport::open, which
+// writes selection lists 2, 4 and 3 of CLAUSULA_IN, and generates the pages; the command line
+// runs the same report, through the same open(), from a filter of its own. Every statement runs on
+// the connection given, the module's main connection.
+//
+// Event handlers keep the names the window definition binds; they take the sender only when they
+// use it.
 class TF_RMapaRegistroPHV6 : public forms::TCF_Print_Form7 {
     Q_OBJECT
 public:
@@ -56,23 +59,22 @@ public:
 
     void FormShow();
     void DBLookupComboBoxLinhaCloseUp();
-    void b_pesquisaDestinoClick(QObject* Sender);
-    void btnLoteClick(QObject* Sender);
-    void btnCamaraClick(QObject* Sender);
+    void b_pesquisaDestinoClick();
+    void btnLoteClick();
+    void btnCamaraClick();
     void edtDestinosExit();
     void edtLoteExit();
     void edtCamaraExit();
-    void edtDestinosKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
-    void edtLoteKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    // key: a Qt::Key; F3 opens the list's lookup.
+    void edtDestinosKeyDown(int key);
+    void edtLoteKeyDown(int key);
     // The report command of both B_Visualiza and B_Imprime, told apart by the sender.
-    void B_VisualizaClick(QObject* Sender) override;
+    void B_VisualizaClick(QObject* sender) override;
 
-    // Rebuild one selection list of the report (keys 2, 4, 3) with its flag and heading text.
-    // A lot or chamber line that is not a whole number throws r10::UserError naming the line,
-    // after the lines before it have been written.
-    void BuildFiltroCamara();
-    void BuildFiltroLote();
-    void BuildFiltroProcedencia();
+    // The filter of the controls: line, date, situation and the counting lines of the three
+    // lists. A lot or chamber line that is not a whole number throws r10::UserError naming the
+    // line, before any selection list is written.
+    ReportFilter readFiltro() const;
 
     // The date typed in cxDateEditDataAbate; null when the field is empty or holds no valid date.
     QDate dataAbate() const;
@@ -87,7 +89,8 @@ public:
     double linhaProducao() const;
 
     // What the last report command handed the report, with the emission-date flag of the chosen
-    // line's company.
+    // line's company. The flags and heading texts its lists became are
+    // report().data().filterLists().
     const ReportFilter& filtro() const { return m_filtro; }
     PhRegisterReport& report() { return m_report; }
 
@@ -103,6 +106,10 @@ private:
     // one ends the list there: write gets the numbers before it, then r10::UserError names the line.
     void writeWholeNumbers(const QPlainTextEdit* list,
                            const std::function<void(const QList<qint64>&)>& write);
+    // The same numbers, all of them, or r10::UserError naming the first line that is not one.
+    QList<qint64> readWholeNumbers(const QPlainTextEdit* list) const;
+    // "... line %1 ... \"%2\"" for the lot or the chamber list.
+    QString wholeNumberError(const QPlainTextEdit* list) const;
     // Opens the shared lookup on the named statement with its bound values and appends the chosen
     // values to the list.
     void pesquisa(QPlainTextEdit* list, int chave, const QString& statement, const QVariantMap& parametros,

@@ -1,4 +1,4 @@
-#include "reports/ph_register/TF_RMapaRegistroPHV6.h"
+#include "reports/ph_register_window/TF_RMapaRegistroPHV6.h"
 
 #include "forms/PrintCommand.h"
 #include "lookup/TF_PesquisaGlobal7Report.h"
@@ -24,9 +24,6 @@
 namespace r10::ph {
 
 namespace {
-
-// The platform's key code of F3, as the key-down handlers receive it.
-constexpr int VK_F3 = 114;
 
 constexpr QLatin1StringView Todas("<Todas>");
 constexpr QLatin1StringView Todos("<Todos>");
@@ -121,9 +118,9 @@ TF_RMapaRegistroPHV6::TF_RMapaRegistroPHV6(db::Connection& connection,
                       txtLote, QStringLiteral("txtLote"), Todas, 3);
     edtCamara = addList(QStringLiteral("edtCamara"), QStringLiteral("Câmara"), btnCamara,
                         QStringLiteral("btnCamara"), txtCamara, QStringLiteral("txtCamara"), Todas, 4);
-    b_pesquisaDestino->setOnClick([this](QObject* sender) { b_pesquisaDestinoClick(sender); });
-    btnLote->setOnClick([this](QObject* sender) { btnLoteClick(sender); });
-    btnCamara->setOnClick([this](QObject* sender) { btnCamaraClick(sender); });
+    b_pesquisaDestino->setOnClick([this](QObject*) { b_pesquisaDestinoClick(); });
+    btnLote->setOnClick([this](QObject*) { btnLoteClick(); });
+    btnCamara->setOnClick([this](QObject*) { btnCamaraClick(); });
 
     rgSituacao->setObjectName(QStringLiteral("rgSituacao"));
     auto* situacoes = new QHBoxLayout(rgSituacao);
@@ -193,13 +190,12 @@ bool TF_RMapaRegistroPHV6::eventFilter(QObject* watched, QEvent* event) {
                     edtCamaraExit();
             });
         } else if (event->type() == QEvent::KeyPress && watched != edtCamara) {
-            const auto* keyEvent = static_cast<QKeyEvent*>(event);
-            int key = keyEvent->key() == Qt::Key_F3 ? VK_F3 : keyEvent->key();
+            const int key = static_cast<QKeyEvent*>(event)->key();
             ui::runHandler(this, [&] {
                 if (watched == edtDestinos)
-                    edtDestinosKeyDown(watched, key, keyEvent->modifiers());
+                    edtDestinosKeyDown(key);
                 else
-                    edtLoteKeyDown(watched, key, keyEvent->modifiers());
+                    edtLoteKeyDown(key);
             });
         }
     }
@@ -237,7 +233,7 @@ double TF_RMapaRegistroPHV6::codigoEmpresa() {
 }
 
 void TF_RMapaRegistroPHV6::readImprimiDataEmissao() {
-    m_filtro.ImprimiDataEmissao = m_report.data().readImprimiDataEmissao(codigoEmpresa());
+    m_filtro.imprimiDataEmissao = m_report.data().readImprimiDataEmissao(codigoEmpresa());
 }
 
 double TF_RMapaRegistroPHV6::linhaProducao() const {
@@ -274,12 +270,12 @@ void TF_RMapaRegistroPHV6::setSituacao(int itemIndex) {
 
 // Lookups ------------------------------------------------------------------------------------------
 
-void TF_RMapaRegistroPHV6::b_pesquisaDestinoClick(QObject*) {
+void TF_RMapaRegistroPHV6::b_pesquisaDestinoClick() {
     pesquisa(edtDestinos, PhRegisterData::ChaveProcedencia, QStringLiteral("PesquisaDestino"), {}, false,
              &TF_RMapaRegistroPHV6::edtDestinosExit);
 }
 
-void TF_RMapaRegistroPHV6::btnLoteClick(QObject*) {
+void TF_RMapaRegistroPHV6::btnLoteClick() {
     if (cxDateEditDataAbate->isBlank()) {
         ui::MessageService::warning(
             this, QStringLiteral("Atenção! Informe a Data do Abate antes de informar o Lote. "));
@@ -290,7 +286,7 @@ void TF_RMapaRegistroPHV6::btnLoteClick(QObject*) {
              &TF_RMapaRegistroPHV6::edtLoteExit);
 }
 
-void TF_RMapaRegistroPHV6::btnCamaraClick(QObject*) {
+void TF_RMapaRegistroPHV6::btnCamaraClick() {
     checkDataAbate(false);
     pesquisa(edtCamara, PhRegisterData::ChavePesquisaCamara, QStringLiteral("PesquisaCamara"), empresaEData(),
              true, &TF_RMapaRegistroPHV6::edtCamaraExit);
@@ -327,14 +323,14 @@ QVariantMap TF_RMapaRegistroPHV6::empresaEData() {
 
 // List keys and status labels ----------------------------------------------------------------------
 
-void TF_RMapaRegistroPHV6::edtDestinosKeyDown(QObject*, int& Key, Qt::KeyboardModifiers) {
-    if (Key == VK_F3)
+void TF_RMapaRegistroPHV6::edtDestinosKeyDown(int key) {
+    if (key == Qt::Key_F3)
         b_pesquisaDestino->performClick();
 }
 
-void TF_RMapaRegistroPHV6::edtLoteKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers) {
-    if (Key == VK_F3)
-        btnLoteClick(Sender);
+void TF_RMapaRegistroPHV6::edtLoteKeyDown(int key) {
+    if (key == Qt::Key_F3)
+        btnLoteClick();
 }
 
 void TF_RMapaRegistroPHV6::edtDestinosExit() {
@@ -351,55 +347,51 @@ void TF_RMapaRegistroPHV6::edtCamaraExit() {
 
 // Report -----------------------------------------------------------------------------------------
 
+QString TF_RMapaRegistroPHV6::wholeNumberError(const QPlainTextEdit* list) const {
+    return list == edtLote ? QStringLiteral("Lote inválido na linha %1: \"%2\"")
+                           : QStringLiteral("Câmara inválida na linha %1: \"%2\"");
+}
+
 void TF_RMapaRegistroPHV6::writeWholeNumbers(const QPlainTextEdit* list,
                                              const std::function<void(const QList<qint64>&)>& write) {
     QString erro;
-    const QList<qint64> numeros =
-        wholeNumbers(list,
-                     list == edtLote ? QStringLiteral("Lote inválido na linha %1: \"%2\"")
-                                     : QStringLiteral("Câmara inválida na linha %1: \"%2\""),
-                     erro);
+    const QList<qint64> numeros = wholeNumbers(list, wholeNumberError(list), erro);
     write(numeros);
     if (!erro.isEmpty())
         throw UserError(erro);
 }
 
-void TF_RMapaRegistroPHV6::BuildFiltroCamara() {
-    writeWholeNumbers(edtCamara, [this](const QList<qint64>& numeros) {
-        m_filtro.chambers = numeros;
-        m_report.data().buildFiltroCamara(m_filtro);
-    });
+QList<qint64> TF_RMapaRegistroPHV6::readWholeNumbers(const QPlainTextEdit* list) const {
+    QString erro;
+    const QList<qint64> numeros = wholeNumbers(list, wholeNumberError(list), erro);
+    if (!erro.isEmpty())
+        throw UserError(erro);
+    return numeros;
 }
 
-void TF_RMapaRegistroPHV6::BuildFiltroLote() {
-    writeWholeNumbers(edtLote, [this](const QList<qint64>& numeros) {
-        m_filtro.lots = numeros;
-        m_report.data().buildFiltroLote(m_filtro);
-    });
+ReportFilter TF_RMapaRegistroPHV6::readFiltro() const {
+    ReportFilter filtro = m_filtro;
+    filtro.lineId = linhaProducao();
+    filtro.slaughterDate = dataAbate();
+    filtro.situation = situacao();
+    // In the order the lists are written: the chamber list names its bad line first.
+    filtro.chambers = readWholeNumbers(edtCamara);
+    filtro.lots = readWholeNumbers(edtLote);
+    filtro.qualifications = countingLines(edtDestinos);
+    return filtro;
 }
 
-void TF_RMapaRegistroPHV6::BuildFiltroProcedencia() {
-    m_filtro.qualifications = countingLines(edtDestinos);
-    m_report.data().buildFiltroProcedencia(m_filtro);
-}
-
-void TF_RMapaRegistroPHV6::B_VisualizaClick(QObject* Sender) {
-    TCF_Print_Form7::B_VisualizaClick(Sender);
+void TF_RMapaRegistroPHV6::B_VisualizaClick(QObject* sender) {
+    TCF_Print_Form7::B_VisualizaClick(sender);
     checkDataAbate(true);
-    const bool printing = Sender == B_Imprime;
+    const bool printing = sender == B_Imprime;
     if (printing)
         forms::PrintCommand::requirePrinter();
-    BuildFiltroCamara();
-    BuildFiltroLote();
-    BuildFiltroProcedencia();
+    m_filtro = readFiltro();
+    m_report.open(m_filtro);
 
-    m_filtro.lineId = linhaProducao();
-    m_filtro.slaughterDate = dataAbate();
-    m_filtro.situation = situacao();
-    m_report.data().openRelatorio(m_filtro);
-
-    if (Sender == B_Visualiza) {
-        Preview(Sender, [this] { return m_report.start(); });
+    if (sender == B_Visualiza) {
+        Preview([this] { return m_report.start(); });
     } else if (printing) {
         report::Document document;
         {
