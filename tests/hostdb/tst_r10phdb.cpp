@@ -1,6 +1,7 @@
 // The r10ph db subcommands, run as the program they are.
 
 #include "platform/core/Error.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "support/SmallDisk.h"
 #include "support/TestDatabase.h"
@@ -13,6 +14,7 @@
 
 using r10::db::Query;
 using r10::test::scratchPath;
+using r10::test::TestDatabase;
 
 namespace {
 
