@@ -289,10 +289,8 @@ int runReport(const CommandLine& args) {
         for (const QString& note : absent)
             err() << QStringLiteral("Aviso: ") << note << Qt::endl;
         if (isatty(STDERR_FILENO) == 1) {
-            report.setProgress([](int opening, int openings) {
-                err() << QStringLiteral("\rAbertura de câmara %1 de %2").arg(opening).arg(openings)
-                      << Qt::flush;
-            });
+            report.setProgress(
+                [](int page) { err() << QStringLiteral("\rGerando página %1…").arg(page) << Qt::flush; });
         }
         report.open(filter);
         const report::Document document = report.generate();

@@ -72,8 +72,8 @@ public:
     // Produces the pages for the cds_Relatorio of the last open(). options.locale formats the
     // numbers and dates (Brazilian Portuguese by default); options.printTime is the emission date.
     report::Document generate(const report::ReportFiller::Options& options = {});
-    // Called as each chamber opening starts to print: its 1-based position and the openings in all.
-    using Progress = std::function<void(int opening, int openings)>;
+    // Called as each page starts to be filled, with its number (1 for the first).
+    using Progress = std::function<void(int page)>;
     void setProgress(Progress progress) { m_progress = std::move(progress); }
     // Handlers the last generation ran, in order.
     const QStringList& eventLog() const { return m_eventLog; }
@@ -156,6 +156,7 @@ private:
     std::map<int, std::vector<PendingRow>> m_pendingRows;
     QStringList m_eventLog;
     Progress m_progress;
+    int m_page = 0; // pages started
 };
 
 } // namespace r10::ph
