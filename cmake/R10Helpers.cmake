@@ -34,11 +34,66 @@ function(r10_add_library name)
   r10_target_defaults(${name})
 endfunction()
 
-# r10_add_test(NAME SOURCES ... [DEPS ...] [QTEST])
-# Registers one test executable with CTest. GUI tests run on the offscreen platform,
-# every test under a pinned locale and time zone.
+# Test names and labels. Every test is named tst_<subject> in lower snake case (the class, program
+# or behaviour it checks) and carries at least one label, so a part of the suite runs alone:
+# ctest -L gui.
+set(R10_TEST_LABELS db report gui host cli)
+set(R10_TEST_NAME_PATTERN "^tst_[a-z0-9_]+$")
+
+# Labels of a test registered without LABELS, by its folder under tests/ (the deepest listed
+# folder that holds it).
+set(R10_TEST_FOLDER_LABELS
+  "apps/host=host" "apps/r10ph=cli" "data=db" "forms=gui" "frame=host" "hostdb=db" "integration=report"
+  "lookup=gui" "package=host" "platform/db=db" "platform/report=report" "platform/ui=gui" "reports=report"
+  "sql=db")
+
+function(r10_folder_test_labels out)
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+  set(labels "")
+  set(matched "")
+  foreach(entry IN LISTS R10_TEST_FOLDER_LABELS)
+    string(REPLACE "=" ";" pair ${entry})
+    list(GET pair 0 prefix)
+    list(GET pair 1 label)
+    string(LENGTH "${prefix}" length)
+    string(LENGTH "${matched}" best)
+    if((folder STREQUAL prefix OR folder MATCHES "^${prefix}/") AND length GREATER best)
+      set(labels ${label})
+      set(matched ${prefix})
+    endif()
+  endforeach()
+  set(${out} ${labels} PARENT_SCOPE)
+endfunction()
+
+# Stops the configuration when a test of the current folder breaks the naming scheme, has no
+# label or a label outside R10_TEST_LABELS. Runs at the end of every folder that registers a test
+# (so tests added there with add_test are checked too).
+function(r10_check_folder_tests)
+  get_property(tests DIRECTORY PROPERTY TESTS)
+  foreach(name IN LISTS tests)
+    if(NOT name MATCHES "${R10_TEST_NAME_PATTERN}")
+      message(FATAL_ERROR "Test ${name}: test names are tst_<subject> in lower snake case")
+    endif()
+    get_test_property(${name} LABELS labels)
+    if(NOT labels)
+      message(FATAL_ERROR "Test ${name} has no label; give it LABELS (one or more of: ${R10_TEST_LABELS})")
+    endif()
+    foreach(label IN LISTS labels)
+      if(NOT label IN_LIST R10_TEST_LABELS)
+        message(FATAL_ERROR "Test ${name}: unknown label ${label} (labels: ${R10_TEST_LABELS})")
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+
+# r10_add_test(NAME SOURCES ... [DEPS ...] [LABELS ...] [QTEST])
+# Registers one test executable with CTest, labelled LABELS (the folder's label when not given).
+# GUI tests run on the offscreen platform, every test under a pinned locale and time zone.
 function(r10_add_test name)
-  cmake_parse_arguments(ARG "QTEST" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "QTEST" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  if(NOT ARG_LABELS)
+    r10_folder_test_labels(ARG_LABELS)
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
   if(ARG_QTEST)
@@ -49,5 +104,11 @@ function(r10_add_test name)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=America/Sao_Paulo;LANG=pt_BR.UTF-8;R10_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp"
-    TIMEOUT 600)
+    TIMEOUT 600
+    LABELS "${ARG_LABELS}")
+  get_property(checked DIRECTORY PROPERTY R10_TESTS_CHECKED)
+  if(NOT checked)
+    set_property(DIRECTORY PROPERTY R10_TESTS_CHECKED TRUE)
+    cmake_language(DEFER CALL r10_check_folder_tests)
+  endif()
 endfunction()
