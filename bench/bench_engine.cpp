@@ -169,8 +169,8 @@ int main(int argc, char** argv) {
     const Document document = ReportFiller().fill(bench.report);
     const double fill = seconds(timer);
     size_t elements = 0;
-    for (const Page& page : document.pages)
-        elements += page.elements.size();
+    for (int i = 0; i < document.pageCount(); ++i)
+        elements += document.page(i).elements.size();
     const long filledKb = peakMemoryKb();
 
     QTemporaryDir dir;
@@ -192,10 +192,10 @@ int main(int argc, char** argv) {
         writer.setPageMargins(QMarginsF());
         QPainter painter(&writer);
         painter.setTransform(PageRenderer::mmToDevice(1200));
-        for (size_t i = 0; i < document.pages.size(); ++i) {
+        for (int i = 0; i < document.pageCount(); ++i) {
             if (i > 0)
                 writer.newPage();
-            PageRenderer::render(document.pages[i], painter);
+            PageRenderer::render(document.page(i), painter);
         }
     }
     const double bare = seconds(timer);

@@ -21,14 +21,13 @@ int PageThumbnailModel::rowCount(const QModelIndex& parent) const {
 QVariant PageThumbnailModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid())
         return {};
-    const auto row = static_cast<size_t>(index.row());
     switch (role) {
     case Qt::DisplayRole:
         return QString::number(index.row() + 1);
     case Qt::DecorationRole: {
-        QPixmap& thumbnail = m_thumbnails[row];
+        QPixmap& thumbnail = m_thumbnails[static_cast<size_t>(index.row())];
         if (thumbnail.isNull()) {
-            const report::Page& page = m_document->pages.at(row);
+            const report::Page page = m_document->page(index.row());
             thumbnail = ReportViewer::drawPage(page, Width / page.sizeMm.width(), 1.0);
         }
         return thumbnail;

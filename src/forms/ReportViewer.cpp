@@ -98,7 +98,7 @@ qreal ReportViewer::pixelsPerMm() const {
     const qreal fullSize = pixelsPerMmAtFullSize();
     if (m_page == 0 || m_zoomSetting == ZoomSetting::Percentage)
         return fullSize * m_percentage / 100.0;
-    const QSizeF pageMm = m_document.pages.at(static_cast<size_t>(m_page - 1)).sizeMm;
+    const QSizeF pageMm = m_document.pageSizeMm(m_page - 1);
     const qreal widthFit = qMax(1, viewport()->width() - 2 * Gap) / pageMm.width();
     if (m_zoomSetting == ZoomSetting::PageWidth)
         return widthFit;
@@ -108,7 +108,7 @@ qreal ReportViewer::pixelsPerMm() const {
 QSize ReportViewer::pageSizePx() const {
     if (m_page == 0)
         return {};
-    const QSizeF pageMm = m_document.pages.at(static_cast<size_t>(m_page - 1)).sizeMm;
+    const QSizeF pageMm = m_document.pageSizeMm(m_page - 1);
     return (pageMm * pixelsPerMm()).toSize();
 }
 
@@ -140,7 +140,7 @@ QPixmap ReportViewer::pagePixmap() {
     const QString key = QStringLiteral("%1/%2").arg(m_page).arg(scale * ratio, 0, 'f', 4);
     if (QPixmap* cached = m_cache.object(key))
         return *cached;
-    const QPixmap pixmap = drawPage(m_document.pages.at(static_cast<size_t>(m_page - 1)), scale, ratio);
+    const QPixmap pixmap = drawPage(m_document.page(m_page - 1), scale, ratio);
     ++m_pagesDrawn;
     const int cost = qMax(1, static_cast<int>(qint64(pixmap.width()) * pixmap.height() * 4 / 1024));
     m_cache.insert(key, new QPixmap(pixmap), cost);

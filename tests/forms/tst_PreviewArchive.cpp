@@ -33,7 +33,7 @@ report::Document pages(int count, qreal top) {
                                                    report::kThinLineMm,
                                                    QStringLiteral("ppShape1"),
                                                    {}});
-        document.pages.push_back(page);
+        document.appendPage(page);
     }
     return document;
 }

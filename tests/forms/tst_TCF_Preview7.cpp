@@ -36,7 +36,7 @@ struct CountingReport {
             page.sizeMm = shortEvenPages && number % 2 == 0 ? QSizeF(210, 60) : QSizeF(210, 297);
             page.elements.push_back(report::BoxElement{
                 QRectF(10, 10 + number, 100, 20), Qt::yellow, Qt::black, report::kThinLineMm, {}, {}});
-            document.pages.push_back(page);
+            document.appendPage(page);
         }
         return document;
     }

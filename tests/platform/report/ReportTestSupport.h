@@ -29,6 +29,9 @@ template <typename T> std::vector<const T*> elementsOf(const Page& page, const Q
     return found;
 }
 
+// Pointers into a page: the page must outlive them (Document::page() returns a value).
+template <typename T> std::vector<const T*> elementsOf(const Page&& page, const QString& object) = delete;
+
 inline QStringList textsOf(const Page& page, const QString& object) {
     QStringList texts;
     for (const TextElement* text : elementsOf<TextElement>(page, object))
@@ -36,9 +39,17 @@ inline QStringList textsOf(const Page& page, const QString& object) {
     return texts;
 }
 
+// Every page of a document, read once.
+inline std::vector<Page> allPages(const Document& document) {
+    std::vector<Page> pages;
+    for (int index = 0; index < document.pageCount(); ++index)
+        pages.push_back(document.page(index));
+    return pages;
+}
+
 inline QStringList textsOf(const Document& document, const QString& object) {
     QStringList texts;
-    for (const Page& page : document.pages)
+    for (const Page& page : allPages(document))
         texts << textsOf(page, object);
     return texts;
 }

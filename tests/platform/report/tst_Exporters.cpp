@@ -53,6 +53,8 @@ private slots:
     void pngHasThePageSizeAtTheDpi_data();
     void pngHasThePageSizeAtTheDpi();
     void jsonDumpShape();
+    void exportersReportEveryPage_data();
+    void exportersReportEveryPage();
     void failedExportLeavesNoFile();
     void fullDiskKeepsThePreviousFile_data();
     void fullDiskKeepsThePreviousFile();
@@ -126,7 +128,7 @@ void tst_Exporters::pdfIsA4LandscapeWithEmbeddedFontsAndTheModelsTexts() {
     QVERIFY(QFile(path).size() <
             QFile(QStringLiteral("/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf")).size());
 
-    for (const Page& page : m_document.pages) {
+    for (const Page& page : allPages(m_document)) {
         const QString number = QString::number(page.number);
         const QString text =
             run(QStringLiteral("pdftotext"),
@@ -175,11 +177,12 @@ void tst_Exporters::pngHasThePageSizeAtTheDpi() {
     QFETCH(qreal, dpi);
     QFETCH(QSize, size);
     const QString path = tempPath(QStringLiteral("page-%1.png").arg(dpi));
-    PngExporter::write(m_document.pages[0], path, dpi);
+    PngExporter::write(m_document.page(0), path, dpi);
     const QImage image(path);
     QCOMPARE(image.size(), size);
     // The red cell of the first row is drawn where the model puts it (right of its text).
-    const auto cells = elementsOf<BoxElement>(m_document.pages[0], QStringLiteral("ppShape18"));
+    const Page page = m_document.page(0);
+    const auto cells = elementsOf<BoxElement>(page, QStringLiteral("ppShape18"));
     const QPointF inside(cells[0]->rectMm.right() - 2.0, cells[0]->rectMm.center().y());
     QCOMPARE(image.pixelColor((inside * dpi / 25.4).toPoint()), QColor(255, 0, 0));
 }
@@ -196,7 +199,7 @@ void tst_Exporters::jsonDumpShape() {
     QCOMPARE(page.value(QStringLiteral("width_mm")).toDouble(), 297.0);
     QCOMPARE(page.value(QStringLiteral("height_mm")).toDouble(), 210.0);
     const QJsonArray elements = page.value(QStringLiteral("elements")).toArray();
-    QCOMPARE(elements.size(), static_cast<qsizetype>(m_document.pages[0].elements.size()));
+    QCOMPARE(elements.size(), static_cast<qsizetype>(m_document.page(0).elements.size()));
 
     // Keys in a fixed order, lengths rounded to the micrometre.
     QVERIFY(json.contains(R"({"kind":"text","object":"ppLabel12","band":"ppHeaderBand1","x":)"));
@@ -218,6 +221,39 @@ void tst_Exporters::jsonDumpShape() {
     QCOMPARE(JsonExporter::toJson(ReportFiller().fill(m_report)), json);
 }
 
+void tst_Exporters::exportersReportEveryPage_data() {
+    QTest::addColumn<QString>("format");
+    QTest::newRow("json") << QStringLiteral("json");
+    QTest::newRow("pdf") << QStringLiteral("pdf");
+    QTest::newRow("png set") << QStringLiteral("png");
+    QTest::newRow("printer") << QStringLiteral("printer");
+}
+
+void tst_Exporters::exportersReportEveryPage() {
+    QFETCH(QString, format);
+    QList<QPair<int, int>> calls;
+    const ExportProgress progress = [&calls](int done, int total) { calls.append({done, total}); };
+    const QString path = tempPath(QStringLiteral("progress.") + format);
+    if (format == QLatin1String("json")) {
+        JsonExporter::write(m_document, path, progress);
+        // Written page by page, the file is the same dump as the one made in memory.
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), JsonExporter::toJson(m_document));
+    } else if (format == QLatin1String("pdf")) {
+        PdfExporter::write(m_document, path, {}, progress);
+    } else if (format == QLatin1String("png")) {
+        QTemporaryDir folder(tempPath(QStringLiteral("progress-XXXXXX")));
+        PngExporter::writePages(m_document, folder.path(), 20, progress);
+    } else {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        PrinterExporter::print(m_document, printer, progress);
+    }
+    QCOMPARE(calls, (QList<QPair<int, int>>{{1, 2}, {2, 2}}));
+}
+
 void tst_Exporters::failedExportLeavesNoFile() {
     const QString missingFolder = tempPath(QStringLiteral("no-such-folder/report.pdf"));
     QVERIFY_THROWS_EXCEPTION(r10::Error, PdfExporter::write(m_document, missingFolder));
@@ -237,7 +273,7 @@ void tst_Exporters::exportTo(const QString& format, const QString& path) const {
     else if (format == QLatin1String("pdf"))
         PdfExporter::write(m_document, path);
     else
-        PngExporter::write(m_document.pages[0], path, 96);
+        PngExporter::write(m_document.page(0), path, 96);
 }
 
 void tst_Exporters::fullDiskKeepsThePreviousFile_data() {
@@ -371,12 +407,12 @@ QMap<QString, QByteArray> folderContents(const QString& path) {
 }
 
 Document pagesOf(const Document& document, int count) {
-    Document pages = document;
-    pages.pages.clear();
+    Document pages;
+    pages.title = document.title;
     for (int i = 0; i < count; ++i) {
-        Page page = document.pages[static_cast<size_t>(i % document.pages.size())];
+        Page page = document.page(i % document.pageCount());
         page.number = i + 1;
-        pages.pages.push_back(page);
+        pages.appendPage(std::move(page));
     }
     return pages;
 }

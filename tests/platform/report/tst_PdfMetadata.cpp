@@ -61,7 +61,7 @@ Document twoPages() {
         text.style = font(10);
         text.lines = {{text.text, QPointF(20, 25)}};
         page.elements.push_back(text);
-        document.pages.push_back(page);
+        document.appendPage(page);
     }
     return document;
 }

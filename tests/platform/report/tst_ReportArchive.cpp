@@ -56,7 +56,7 @@ Document sample(int pages) {
         ImageElement image{QRectF(7, 7, 30, 15), picture, QStringLiteral("ppImage1"),
                            QStringLiteral("ppHeaderBand1")};
         page.elements = {filled, outlined, text, line, image};
-        document.pages.push_back(page);
+        document.appendPage(page);
     }
     return document;
 }
@@ -90,11 +90,11 @@ void tst_ReportArchive::roundTrip() {
 
     QCOMPARE(JsonExporter::toJson(back.document), JsonExporter::toJson(document));
     QCOMPARE(back.document.title, document.title);
-    const auto& text = std::get<TextElement>(back.document.pages.at(1).elements.at(2));
+    const auto text = std::get<TextElement>(back.document.page(1).elements.at(2));
     QCOMPARE(text.lines.size(), size_t(2));
     QCOMPARE(text.lines.at(1).baselineMm, QPointF(40.125, 27.5));
-    QCOMPARE(std::get<BoxElement>(back.document.pages.at(0).elements.at(0)).strokeWidthMm, 0.3);
-    QCOMPARE(std::get<ImageElement>(back.document.pages.at(2).elements.at(4)).image, logo());
+    QCOMPARE(std::get<BoxElement>(back.document.page(0).elements.at(0)).strokeWidthMm, 0.3);
+    QCOMPARE(std::get<ImageElement>(back.document.page(2).elements.at(4)).image, logo());
     QCOMPARE(back.metadata.title, properties().title);
     QCOMPARE(back.metadata.author, properties().author);
     QCOMPARE(back.metadata.subject, properties().subject);

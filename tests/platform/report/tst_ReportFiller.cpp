@@ -334,7 +334,7 @@ VectorPipeline numbered(int count) {
 // Pages on which an object printed.
 QList<int> pagesWith(const Document& document, const QString& object) {
     QList<int> pages;
-    for (const Page& page : document.pages) {
+    for (const Page& page : allPages(document)) {
         if (countOf(page, object) > 0)
             pages << page.number;
     }
@@ -382,7 +382,7 @@ void tst_ReportFiller::groupRunningOverPagesRepeatsHeaders() {
     // Two columns of (127.185 - 21.696 - 7.144) / 3.704 rows on the first page: not 200.
     QVERIFY(document.pageCount() >= 3);
     const int summaryPage = document.pageCount();
-    for (const Page& page : document.pages) {
+    for (const Page& page : allPages(document)) {
         if (page.number == summaryPage)
             continue;
         QCOMPARE(textsOf(page, QStringLiteral("ppDBText8")), QStringList{QStringLiteral("Câmara 1")});
@@ -402,7 +402,7 @@ void tst_ReportFiller::groupRunningOverPagesRepeatsHeaders() {
     for (int item = 1; item <= 200; ++item)
         expected << QString::number(item);
     QCOMPARE(textsOf(document, QStringLiteral("ppDBText9")), expected);
-    const Page& first = document.pages.front();
+    const Page first = document.page(0);
     const auto rows = elementsOf<TextElement>(first, QStringLiteral("ppDBText9"));
     QVERIFY(rows.size() > 2);
     QVERIFY(rows[1]->rectMm.top() > rows[0]->rectMm.top());
@@ -419,7 +419,7 @@ void tst_ReportFiller::groupsWithNewPageNeverSharePage() {
     QCOMPARE(pagesWith(document, QStringLiteral("ppDBText8")), (QList<int>{1, 2, 3}));
     // Each chamber's footer closes it on its own page.
     QCOMPARE(pagesWith(document, QStringLiteral("ppLabel1")), (QList<int>{1, 2, 3}));
-    QCOMPARE(textsOf(document.pages[0], QStringLiteral("ppDBText9")).size(), 5);
+    QCOMPARE(textsOf(document.page(0), QStringLiteral("ppDBText9")).size(), 5);
 }
 
 void tst_ReportFiller::summaryStartsOnNewPage() {
@@ -427,7 +427,7 @@ void tst_ReportFiller::summaryStartsOnNewPage() {
     const Document document = fill(fixture.report);
 
     QCOMPARE(document.pageCount(), 2);
-    const Page& last = document.pages.back();
+    const Page last = document.page(document.pageCount() - 1);
     QCOMPARE(countOf(last, QStringLiteral("ppLabel41")), 1);
     QCOMPARE(countOf(last, QStringLiteral("ppDBText8")), 0);
     QCOMPARE(countOf(last, QStringLiteral("ppDBText9")), 0);
@@ -450,13 +450,14 @@ void tst_ReportFiller::subreportFollowsSiblingsActualEnd() {
     ChamberReport fixture(Chambers{{1, {1}}}, 3, grandRows);
     const Document document = fill(fixture.report);
 
-    const Page& grandPage = document.pages[1];
+    const Page grandPage = document.page(1);
     QCOMPARE(textsOf(grandPage, QStringLiteral("ppDBText32")).size(), grandRows);
     const auto totalEnd = elementsOf<BoxElement>(grandPage, QStringLiteral("ppShape41"));
     QCOMPARE(totalEnd.size(), size_t(1));
     const qreal grandEnd = totalEnd[0]->rectMm.top() + 12.171;
     QCOMPARE(document.pageCount(), reasonsFit ? 2 : 3);
-    const auto reasons = elementsOf<TextElement>(document.pages.back(), QStringLiteral("ppLabel33"));
+    const Page lastPage = document.page(document.pageCount() - 1);
+    const auto reasons = elementsOf<TextElement>(lastPage, QStringLiteral("ppLabel33"));
     QCOMPARE(reasons.size(), size_t(1));
     const qreal reasonsTop = reasons[0]->rectMm.top() - 1.852;
     const qreal expectedTop = reasonsFit ? grandEnd + 0.793 : 6.35 + kHeader;
@@ -468,7 +469,7 @@ void tst_ReportFiller::lotsFillAcrossThenDownAndGrowTheBand() {
     ChamberReport fixture(Chambers{{1, {1}, 17}});
     const Document document = fill(fixture.report);
 
-    const Page& page = document.pages.front();
+    const Page page = document.page(0);
     const auto lots = elementsOf<TextElement>(page, QStringLiteral("ppDBText18"));
     QCOMPARE(lots.size(), size_t(17));
     const qreal left = kLeft + 231.511 + 3.81 + 0.794;
@@ -495,7 +496,7 @@ void tst_ReportFiller::wrappedTextGrowsItsRow() {
     };
     const Document document = fill(fixture.report);
 
-    const Page& page = document.pages.front();
+    const Page page = document.page(0);
     const auto status = elementsOf<TextElement>(page, QStringLiteral("ppDBText24"));
     QVERIFY(status[0]->lines.size() >= 2);
     QCOMPARE(status[1]->lines.size(), size_t(1));
@@ -548,7 +549,7 @@ void tst_ReportFiller::bodyNeverOverlapsPageFooter() {
     ChamberReport fixture(Chambers{{1, {items, 7}}, {2, {items}}}, statusRows);
     const Document document = fill(fixture.report);
 
-    for (const Page& page : document.pages) {
+    for (const Page& page : allPages(document)) {
         for (const Element& element : page.elements) {
             if (elementBand(element) == QStringLiteral("ppFooterBand1"))
                 continue;
@@ -583,7 +584,7 @@ void tst_ReportFiller::atMostNDetailsPerPage() {
     const Document document = fill(report);
 
     QList<int> counts;
-    for (const Page& page : document.pages)
+    for (const Page& page : allPages(document))
         counts << countOf(page, QStringLiteral("n"));
     QCOMPARE(counts, perPage);
 }
@@ -634,7 +635,7 @@ void tst_ReportFiller::bandTallerThanPageRunsOn() {
 
     QVERIFY(document.pageCount() >= 3);
     QStringList lines;
-    for (const Page& page : document.pages) {
+    for (const Page& page : allPages(document)) {
         for (const TextElement* part : elementsOf<TextElement>(page, QStringLiteral("text"))) {
             QVERIFY2(part->rectMm.bottom() <= kFooterTop + kEps, qPrintable(QString::number(page.number)));
             for (const TextLine& line : part->lines)
@@ -645,8 +646,9 @@ void tst_ReportFiller::bandTallerThanPageRunsOn() {
     // Every word once, in order; the next row follows the tall one on its last page.
     QCOMPARE(lines.join(QLatin1Char(' ')).split(QLatin1Char(' ')),
              words + QStringList{QStringLiteral("seguinte")});
-    QCOMPARE(countOf(document.pages.front(), QStringLiteral("cell")), 1);
-    QCOMPARE(textsOf(document.pages.back(), QStringLiteral("text")).last(), QStringLiteral("seguinte"));
+    QCOMPARE(countOf(document.page(0), QStringLiteral("cell")), 1);
+    QCOMPARE(textsOf(document.page(document.pageCount() - 1), QStringLiteral("text")).last(),
+             QStringLiteral("seguinte"));
 }
 
 void tst_ReportFiller::pageNumberOfCount_data() {
@@ -671,7 +673,7 @@ void tst_ReportFiller::pageNumberOfCount() {
     QCOMPARE(textsOf(document, QStringLiteral("ppSystemVariable2")), expected);
     // Right-aligned and sized to its digits: it ends at the printable area's right edge.
     TextMeasurer measurer;
-    for (const Page& page : document.pages) {
+    for (const Page& page : allPages(document)) {
         for (const TextElement* number : elementsOf<TextElement>(page, QStringLiteral("ppSystemVariable2"))) {
             QVERIFY(std::abs(number->rectMm.right() - (297.0 - 6.35)) < kEps);
             const TextLine& line = number->lines.at(0);
@@ -757,7 +759,7 @@ void tst_ReportFiller::handlersChangeCaptionVisibilityAndColour() {
     };
     const Document document = fill(report);
 
-    const Page& page = document.pages.front();
+    const Page page = document.page(0);
     const auto caption = elementsOf<TextElement>(page, QStringLiteral("ppLblCamara"));
     QCOMPARE(caption[0]->text, QStringLiteral("12, 14, 15, 21, 22"));
     // The label sizes itself to its new caption, its left edge in place.
@@ -781,8 +783,8 @@ void tst_ReportFiller::emptyMainPipelineGivesOnePage() {
     const Document document = fill(fixture.report);
 
     QCOMPARE(document.pageCount(), 1);
-    QCOMPARE(countOf(document.pages[0], QStringLiteral("ppLabel12")), 1);
-    QCOMPARE(countOf(document.pages[0], QStringLiteral("ppLine6")), 1);
+    QCOMPARE(countOf(document.page(0), QStringLiteral("ppLabel12")), 1);
+    QCOMPARE(countOf(document.page(0), QStringLiteral("ppLine6")), 1);
 }
 
 void tst_ReportFiller::errorInHandlerEndsFill() {
@@ -828,7 +830,8 @@ void tst_ReportFiller::textNeverDrawsPastItsBox() {
     report.detail = Band(QStringLiteral("detail"), 3.44, {status}, true);
     const Document document = fill(report);
 
-    const auto texts = elementsOf<TextElement>(document.pages.at(0), QStringLiteral("status"));
+    const Page page = document.page(0);
+    const auto texts = elementsOf<TextElement>(page, QStringLiteral("status"));
     QCOMPARE(texts.size(), size_t(1));
     const TextElement& element = *texts[0];
     TextMeasurer measurer;
@@ -897,7 +900,7 @@ void tst_ReportFiller::newspaperColumnsAtPageEnd() {
     const Document document = fill(report);
 
     QList<int> rows;
-    for (const Page& page : document.pages) {
+    for (const Page& page : allPages(document)) {
         rows << countOf(page, QStringLiteral("rowCell"));
         QSet<qreal> rowColumns;
         for (const BoxElement* row : elementsOf<BoxElement>(page, QStringLiteral("rowCell"))) {

@@ -23,6 +23,7 @@ using r10::report::Document;
 using r10::report::Element;
 using r10::report::Page;
 using r10::report::TextElement;
+using r10::report::test::allPages;
 using r10::test::Fixture;
 
 Q_DECLARE_METATYPE(ReportFilter)
@@ -39,7 +40,7 @@ const char* const RowTexts[] = {"ppDBText27", "ppDBText9",  "ppDBText23", "ppDBT
 // report prints nothing). A row starts with its first cell, ppShape21.
 QList<QStringList> printedRows(const Document& document) {
     QList<QStringList> rows;
-    for (const Page& page : document.pages) {
+    for (const Page& page : allPages(document)) {
         const QStringList chamber = r10::report::test::textsOf(page, QStringLiteral("ppDBText8"));
         for (const Element& element : page.elements) {
             const QString& object = r10::report::elementObject(element);

@@ -19,6 +19,7 @@ using r10::report::Document;
 using r10::report::Page;
 using r10::report::TextElement;
 using r10::report::TextLine;
+using r10::report::test::allPages;
 using r10::report::test::textsOf;
 using r10::test::Fixture;
 
@@ -37,7 +38,7 @@ int sumOf(const Document& document, const QString& object) {
 
 int countOf(const Document& document, const QString& object) {
     int count = 0;
-    for (const Page& page : document.pages)
+    for (const Page& page : allPages(document))
         count += r10::report::test::countOf(page, object);
     return count;
 }
@@ -126,7 +127,7 @@ void tst_PhDemoWeek::reportOfTheDay() {
     QCOMPARE(sumOf(document, QStringLiteral("ppDBText31")), printed);
     QCOMPARE(textsOf(document, QStringLiteral("ppLblTotalGeral")), QStringList{QString::number(printed)});
 
-    for (const Page& page : document.pages) {
+    for (const Page& page : allPages(document)) {
         for (const r10::report::Element& element : page.elements) {
             const auto* text = std::get_if<TextElement>(&element);
             if (!text)

@@ -27,6 +27,7 @@ using r10::report::Document;
 using r10::report::Element;
 using r10::report::Page;
 using r10::report::TextElement;
+using r10::report::test::allPages;
 using r10::report::test::countOf;
 using r10::report::test::elementsOf;
 using r10::report::test::textsOf;
@@ -42,7 +43,7 @@ const QDateTime PrintTime(QDate(2026, 12, 15), QTime(7, 30));
 // Numbers of the pages (1-based) on which an object prints.
 QList<int> pagesOf(const Document& document, const QString& object) {
     QList<int> pages;
-    for (const Page& page : document.pages) {
+    for (const Page& page : allPages(document)) {
         for (const Element& element : page.elements) {
             if (r10::report::elementObject(element) == object) {
                 pages << page.number;
@@ -313,7 +314,7 @@ void tst_PhReport::conformeParaCell() {
     p.f.anomaly(p.animal(op, 6.4), Fixture::HalfA, 3);
 
     const Document document = p.generate();
-    const Page& page = document.pages.at(0);
+    const Page page = document.page(0);
 
     const auto cells = elementsOf<BoxElement>(page, QStringLiteral("ppShape18"));
     const auto statuses = elementsOf<TextElement>(page, QStringLiteral("ppDBText24"));
@@ -518,7 +519,7 @@ void tst_PhReport::emptyReportSaysSo() {
     const Document document = p.report->generate(Plant::options());
 
     QCOMPARE(document.pageCount(), 1);
-    const Page& page = document.pages.at(0);
+    const Page page = document.page(0);
     // The heading reads the filter itself.
     QCOMPARE(textsOf(page, QStringLiteral("ppDBText6")), QStringList{QStringLiteral("Linha Bovinos")});
     QCOMPARE(textsOf(page, QStringLiteral("ppDBText10")), QStringList{QStringLiteral("15/12/2026")});
@@ -572,7 +573,7 @@ void tst_PhReport::filterEcho() {
     p.report->open(filter);
 
     const Document document = p.report->generate(Plant::options());
-    const Page& page = document.pages.at(0);
+    const Page page = document.page(0);
 
     QCOMPARE(textsOf(page, QStringLiteral("ppLblCamara")), QStringList{QStringLiteral("5, 6")});
     QCOMPARE(textsOf(page, QStringLiteral("ppLblLote")), QStringList{QStringLiteral("12")});
@@ -609,7 +610,7 @@ void tst_PhReport::numberFormats() {
     p.animal(p.opening(1, QStringLiteral("Câmara A")), ph, zeroLot);
 
     const Document document = p.generate();
-    const Page& page = document.pages.at(0);
+    const Page page = document.page(0);
 
     QCOMPARE(textsOf(page, QStringLiteral("ppDBText25")), (QStringList{printed, printed}));
     // Lot 0 is blank in the lot grid, plain in the table.
@@ -631,7 +632,7 @@ void tst_PhReport::chamberRunsOverPages() {
     const int chamberPages = document.pageCount() - 1;
     int tablePages = 0;
     for (int i = 0; i < chamberPages; ++i) {
-        const Page& page = document.pages.at(static_cast<size_t>(i));
+        const Page page = document.page(i);
         // The chamber header on every page of the chamber.
         QCOMPARE(textsOf(page, QStringLiteral("ppDBText8")), QStringList{QStringLiteral("1 - Câmara A")});
         QSet<qreal> columns;
@@ -662,14 +663,14 @@ void tst_PhReport::chambersNeverSharePage() {
     const Document document = p.generate();
 
     QCOMPARE(document.pageCount(), 3);
-    QCOMPARE(textsOf(document.pages.at(0), QStringLiteral("ppDBText8")),
+    QCOMPARE(textsOf(document.page(0), QStringLiteral("ppDBText8")),
              QStringList{QStringLiteral("1 - Câmara A")});
-    QCOMPARE(textsOf(document.pages.at(1), QStringLiteral("ppDBText8")),
+    QCOMPARE(textsOf(document.page(1), QStringLiteral("ppDBText8")),
              QStringList{QStringLiteral("2 - Câmara B")});
     // The summary starts on a page of its own, under the page header.
     QCOMPARE(pagesOf(document, QStringLiteral("ppLabel41")), QList<int>{3});
     QCOMPARE(pagesOf(document, QStringLiteral("ppShape5")), (QList<int>{1, 2}));
-    QCOMPARE(tops(document.pages.at(2), QStringLiteral("ppShape37")), QList<qreal>{6.35 + 47.625 + 0.265});
+    QCOMPARE(tops(document.page(2), QStringLiteral("ppShape37")), QList<qreal>{6.35 + 47.625 + 0.265});
 }
 
 void tst_PhReport::reasonsFollowGrandTotals() {
@@ -682,7 +683,7 @@ void tst_PhReport::reasonsFollowGrandTotals() {
     p.animal(p.opening(3, QStringLiteral("Câmara C"), 0), 5.8, otherLot);
 
     const Document document = p.generate();
-    const Page& summary = document.pages.back();
+    const Page summary = document.page(document.pageCount() - 1);
 
     // The general legend (three rows) ends the grand totals.
     const QList<qreal> legendRows = tops(summary, QStringLiteral("ppShape45"));
@@ -700,7 +701,7 @@ void tst_PhReport::lotGridGrowsHeader() {
         p.animal(op, 5.8, p.f.lot(p.co, 20 + sequencia, p.ue, Day));
 
     const Document document = p.generate();
-    const Page& page = document.pages.at(0);
+    const Page page = document.page(0);
 
     const auto lots = elementsOf<TextElement>(page, QStringLiteral("ppDBText18"));
     QCOMPARE(lots.size(), size_t(9));
@@ -731,7 +732,7 @@ void tst_PhReport::wrappedStatusGrowsItsRow() {
     p.animal(op);
 
     const Document document = p.generate();
-    const Page& page = document.pages.at(0);
+    const Page page = document.page(0);
 
     const auto statuses = elementsOf<TextElement>(page, QStringLiteral("ppDBText24"));
     QCOMPARE(statuses.size(), size_t(4));

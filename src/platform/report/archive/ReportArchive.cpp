@@ -46,8 +46,8 @@ class PayloadWriter {
 public:
     PayloadWriter(QDataStream& out, const Document& document)
         : m_out(out) {
-        for (const Page& page : document.pages) {
-            for (const Element& element : page.elements) {
+        for (int index = 0; index < document.pageCount(); ++index) {
+            for (const Element& element : document.page(index).elements) {
                 if (const auto* image = std::get_if<ImageElement>(&element)) {
                     if (!m_imageIndex.contains(image->image.cacheKey())) {
                         m_imageIndex.insert(image->image.cacheKey(), quint32(m_images.size()));
@@ -62,8 +62,9 @@ public:
         m_out << document.title << quint32(m_images.size());
         for (const QImage& image : m_images)
             m_out << image;
-        m_out << quint32(document.pages.size());
-        for (const Page& page : document.pages) {
+        m_out << quint32(document.pageCount());
+        for (int index = 0; index < document.pageCount(); ++index) {
+            const Page page = document.page(index);
             m_out << qint32(page.number) << page.sizeMm << quint32(page.elements.size());
             for (const Element& element : page.elements)
                 std::visit([this](const auto& item) { write(item); }, element);
@@ -137,7 +138,7 @@ public:
             const quint32 elementCount = get<quint32>();
             for (quint32 e = 0; e < elementCount; ++e)
                 page.elements.push_back(element());
-            document.pages.push_back(std::move(page));
+            document.appendPage(std::move(page));
         }
         return document;
     }

@@ -90,9 +90,12 @@ QByteArray elementJson(const Element& element) {
 
 } // namespace
 
-QByteArray JsonExporter::toJson(const Document& document) {
-    QByteArray pages;
-    for (const Page& page : document.pages) {
+void JsonExporter::dump(const Document& document, const std::function<void(const QByteArray&)>& sink,
+                        const ExportProgress& progress) {
+    const int count = document.pageCount();
+    sink("{\"pages\":[");
+    for (int index = 0; index < count; ++index) {
+        const Page page = document.page(index);
         QByteArray elements;
         for (const Element& element : page.elements)
             elements += (elements.isEmpty() ? "\n    " : ",\n    ") + elementJson(element);
@@ -103,14 +106,24 @@ QByteArray JsonExporter::toJson(const Document& document) {
                 .number("height_mm", page.sizeMm.height())
                 .raw("elements", "[" + elements + (elements.isEmpty() ? "]" : "\n  ]"))
                 .text();
-        pages += (pages.isEmpty() ? "\n  " : ",\n  ") + pageJson;
+        sink((index == 0 ? "\n  " : ",\n  ") + pageJson);
+        if (progress)
+            progress(index + 1, count);
     }
-    return "{\"pages\":[" + pages + (pages.isEmpty() ? "]}\n" : "\n]}\n");
+    sink(count == 0 ? "]}\n" : "\n]}\n");
 }
 
-void JsonExporter::write(const Document& document, const QString& filePath) {
+QByteArray JsonExporter::toJson(const Document& document) {
+    QByteArray json;
+    const auto toBytes = [&json](const QByteArray& piece) { json += piece; };
+    dump(document, toBytes, {});
+    return json;
+}
+
+void JsonExporter::write(const Document& document, const QString& filePath, const ExportProgress& progress) {
     OutputFile file(filePath);
-    file.write(toJson(document));
+    const auto toFile = [&file](const QByteArray& piece) { file.write(piece); };
+    dump(document, toFile, progress);
     file.commit();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/report/export/ExportProgress.h"
 #include "platform/report/page/Document.h"
 
 #include <QByteArray>
@@ -12,8 +13,14 @@ namespace r10::report {
 class JsonExporter {
 public:
     static QByteArray toJson(const Document& document);
-    // Throws r10::Error when the file cannot be written; an existing file is then left untouched.
-    static void write(const Document& document, const QString& filePath);
+    // Writes the dump page by page (only one page's text is held at a time). Throws r10::Error
+    // when the file cannot be written; an existing file is then left untouched.
+    static void write(const Document& document, const QString& filePath, const ExportProgress& progress = {});
+
+private:
+    // Hands the dump to sink in pieces, a page at a time.
+    static void dump(const Document& document, const std::function<void(const QByteArray&)>& sink,
+                     const ExportProgress& progress);
 };
 
 } // namespace r10::report

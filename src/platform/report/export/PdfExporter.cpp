@@ -16,7 +16,8 @@ namespace {
 constexpr int kPdfResolution = 1200;
 } // namespace
 
-void PdfExporter::write(const Document& document, const QString& filePath, const PdfMetadata& metadata) {
+void PdfExporter::write(const Document& document, const QString& filePath, const PdfMetadata& metadata,
+                        const ExportProgress& progress) {
     PdfMetadata properties = metadata;
     if (properties.title.isEmpty())
         properties.title = document.title;
@@ -40,7 +41,7 @@ void PdfExporter::write(const Document& document, const QString& filePath, const
         writer.setTitle(properties.title);
         writer.setCreator(properties.creator);
         writer.setDocumentXmpMetadata(PdfMetadataWriter::xmp(properties));
-        PrinterExporter::paint(document, writer, 0, 0);
+        PrinterExporter::paint(document, writer, 0, 0, progress);
     }
     pdf += PdfMetadataWriter::infoUpdate(pdf, properties);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/report/export/ExportProgress.h"
 #include "platform/report/export/PdfMetadata.h"
 #include "platform/report/page/Document.h"
 
@@ -13,7 +14,8 @@ namespace r10::report {
 class PdfExporter {
 public:
     // Throws r10::Error when the file cannot be written; an existing file is then left untouched.
-    static void write(const Document& document, const QString& filePath, const PdfMetadata& metadata = {});
+    static void write(const Document& document, const QString& filePath, const PdfMetadata& metadata = {},
+                      const ExportProgress& progress = {});
 };
 
 } // namespace r10::report

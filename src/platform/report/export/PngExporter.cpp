@@ -73,7 +73,8 @@ QString PngExporter::pageFileName(int number) {
     return QStringLiteral("pagina-%1.png").arg(number, 3, 10, QLatin1Char('0'));
 }
 
-void PngExporter::writePages(const Document& document, const QString& folder, qreal dpi) {
+void PngExporter::writePages(const Document& document, const QString& folder, qreal dpi,
+                             const ExportProgress& progress) {
     const QFileInfo info(folder);
     if (info.exists() && !info.isDir())
         throw UserError(
@@ -90,9 +91,12 @@ void PngExporter::writePages(const Document& document, const QString& folder, qr
     if (!staging.isValid())
         failSet(folder, errno);
     QStringList pages;
-    for (const Page& page : document.pages) {
+    for (int index = 0; index < document.pageCount(); ++index) {
+        const Page page = document.page(index);
         pages << pageFileName(page.number);
         write(page, QDir(staging.path()).filePath(pages.last()), dpi);
+        if (progress)
+            progress(index + 1, document.pageCount());
     }
 
     static const QRegularExpression pageName(QStringLiteral("^pagina-\\d{3,}\\.png$"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/report/export/ExportProgress.h"
 #include "platform/report/page/Document.h"
 #include "platform/report/page/Page.h"
 
@@ -22,7 +23,8 @@ public:
     // them are complete, and the pages of an earlier set (pagina-NNN.png) are removed only then.
     // Other files in folder are left alone. On any failure folder keeps its earlier set whole.
     // Throws r10::UserError when folder exists and is not a folder, r10::Error when writing fails.
-    static void writePages(const Document& document, const QString& folder, qreal dpi);
+    static void writePages(const Document& document, const QString& folder, qreal dpi,
+                           const ExportProgress& progress = {});
     // The file name of a page in a set: "pagina-" and the number in at least three digits.
     static QString pageFileName(int number);
 };

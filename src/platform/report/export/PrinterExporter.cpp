@@ -43,7 +43,7 @@ QString PrinterExporter::choosePrinter(const QString& requested) {
     return requested;
 }
 
-int PrinterExporter::print(const Document& document, QPrinter& printer) {
+int PrinterExporter::print(const Document& document, QPrinter& printer, const ExportProgress& progress) {
     const int first = std::max(1, printer.fromPage());
     const int last =
         printer.toPage() > 0 ? std::min(printer.toPage(), document.pageCount()) : document.pageCount();
@@ -53,25 +53,26 @@ int PrinterExporter::print(const Document& document, QPrinter& printer) {
                             .arg(first));
     printer.setDocName(document.title);
     printer.setFullPage(true);
-    paint(document, printer, first, last);
+    paint(document, printer, first, last, progress);
     if (printer.printerState() == QPrinter::Error)
         throw Error(QStringLiteral("A impressora \"%1\" recusou o relatório.").arg(printer.printerName()));
     return last - first + 1;
 }
 
-void PrinterExporter::paint(const Document& document, QPagedPaintDevice& device, int fromPage, int toPage) {
+void PrinterExporter::paint(const Document& document, QPagedPaintDevice& device, int fromPage, int toPage,
+                            const ExportProgress& progress) {
     const int first = std::max(1, fromPage);
     const int last = toPage > 0 ? std::min(toPage, document.pageCount()) : document.pageCount();
     if (first > last)
         return;
     // The layout must be set before the painter begins for the first page, and before each new
     // page for the following ones.
-    device.setPageLayout(layoutFor(document.pages.at(static_cast<size_t>(first - 1))));
+    device.setPageLayout(layoutFor(document.page(first - 1)));
     QPainter painter;
     if (!painter.begin(&device))
         throw Error(QStringLiteral("Não foi possível iniciar a impressão do relatório"));
     for (int number = first; number <= last; ++number) {
-        const Page& page = document.pages.at(static_cast<size_t>(number - 1));
+        const Page page = document.page(number - 1);
         if (number > first) {
             device.setPageLayout(layoutFor(page));
             device.newPage();
@@ -79,6 +80,8 @@ void PrinterExporter::paint(const Document& document, QPagedPaintDevice& device,
         // Physical resolution: the mm of the page map to the device's own units, never to the screen's.
         painter.setTransform(PageRenderer::mmToDevice(device.logicalDpiX()));
         PageRenderer::render(page, painter);
+        if (progress)
+            progress(number - first + 1, last - first + 1);
     }
     painter.end();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/report/export/ExportProgress.h"
 #include "platform/report/page/Document.h"
 
 class QPagedPaintDevice;
@@ -22,10 +23,12 @@ public:
     // The range is the printer's (QPrinter::fromPage() and toPage(), 1-based; 0 for all pages); a
     // last page beyond the document stops at its end. Throws r10::UserError when the range starts
     // beyond the document, r10::Error when printing cannot start or the printer fails.
-    static int print(const Document& document, QPrinter& printer);
+    // progress counts the pages of the range.
+    static int print(const Document& document, QPrinter& printer, const ExportProgress& progress = {});
 
     // Paints pages fromPage..toPage (1-based, inclusive; 0 for the first or last) on device.
-    static void paint(const Document& document, QPagedPaintDevice& device, int fromPage, int toPage);
+    static void paint(const Document& document, QPagedPaintDevice& device, int fromPage, int toPage,
+                      const ExportProgress& progress = {});
 };
 
 } // namespace r10::report

@@ -78,7 +78,8 @@ Document PageBuilder::finish(const QString& title) {
     m_pendingNumbers.clear();
     Document document;
     document.title = title;
-    document.pages = std::move(m_pages);
+    for (Page& page : m_pages)
+        document.appendPage(std::move(page));
     m_pages.clear();
     return document;
 }

@@ -4,18 +4,43 @@
 
 #include <QString>
 
-#include <vector>
+#include <memory>
 
 namespace r10::report {
 
-// The pages of one generation of a report. Generated once, then shown, printed and exported as
-// often as needed; copying a Document is cheap enough for preview and print to share one.
-struct Document {
-    // Job name for printers and title for PDF files.
-    QString title = QStringLiteral("Report");
-    std::vector<Page> pages;
+class PageStore;
 
-    int pageCount() const { return static_cast<int>(pages.size()); }
+// The pages of one generation of a report. Generated once, then shown, printed and exported as
+// often as needed. A Document is a handle: its copies share the same pages, so preview, print and
+// export read one set without copying it, and a reader may start while the filler still appends.
+//
+// Readers ask for one page at a time (page(i)); the store keeps finished pages as it likes.
+class Document {
+public:
+    Document();
+
+    // Job name for printers and title for PDF files (per handle, not shared).
+    QString title = QStringLiteral("Report");
+
+    int pageCount() const;
+    // The page at index (0-based, below pageCount()), as a value the caller may keep.
+    Page page(int index) const;
+    // Paper size of the page at index, without reading the page.
+    QSizeF pageSizeMm(int index) const;
+
+    // Building, for the filler: each page is appended once it is finished. The few late changes to
+    // an appended page (a part placed behind a subreport that ran over pages, a page number known
+    // only at the end) go through addElement and replaceElement.
+    void appendPage(Page page);
+    // Appends element to page pageIndex; returns its index on that page.
+    int addElement(int pageIndex, Element element);
+    void replaceElement(int pageIndex, int elementIndex, Element element);
+
+private:
+    PageStore& store();
+
+    // Shared by the copies; null only in a moved-from Document, which then reads as empty.
+    std::shared_ptr<PageStore> m_store;
 };
 
 } // namespace r10::report
