@@ -32,4 +32,3 @@ fi
 
 # The main job: the pH register of the first demo day, line 1, as a PDF.
 "$R10PH" report --connection "$CONNECTION" --line 1 --date 07/12/2026 --pdf "$DEMO_DIR/R10.pdf"
-echo "Relatório gravado em $DEMO_DIR/R10.pdf"

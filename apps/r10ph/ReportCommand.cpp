@@ -6,6 +6,7 @@
 #include "Command.h"
 #include "ConnectionFile.h"
 #include "Console.h"
+#include "ProgressLine.h"
 #include "data/TGlobal_Library.h"
 #include "frame/LineDay.h"
 #include "frame/ModuleSession.h"
@@ -29,8 +30,6 @@
 
 #include <functional>
 
-#include <unistd.h>
-
 namespace r10::app {
 
 namespace {
@@ -38,12 +37,34 @@ namespace {
 // Ids and codes the database holds are whole numbers a double carries exactly.
 constexpr qint64 MaxId = (qint64(1) << 53) - 1;
 
-// What an output writes: the report (its data) and its pages.
+// What an output writes: the report (its data) and its pages; and where it shows its progress.
 struct ReportRun {
     ph::PhRegisterReport& report;
     const report::Document& document;
+    ProgressLine& progress;
+
+    // The pages written so far, for an exporter to tell.
+    report::ExportProgress writing() const {
+        return [&line = progress](int done, int total) {
+            line.show(QStringLiteral("Gravando página %1 de %2…").arg(done).arg(total));
+        };
+    }
 };
-using Writer = std::function<void(const ReportRun& run)>;
+// Writes an output and returns the line that says what it wrote.
+using Writer = std::function<QString(const ReportRun& run)>;
+
+QString written(const QString& path, const QString& count) {
+    return QStringLiteral("Relatório gravado em %1 (%2).").arg(path, count);
+}
+
+QString writtenPages(const QString& path, const ReportRun& run) {
+    return written(path, pagesText(run.document.pageCount()));
+}
+
+QString writtenRows(const QString& path, const report::DataTable& table) {
+    const auto rows = table.rows.size();
+    return written(path, rows == 1 ? QStringLiteral("1 linha") : QStringLiteral("%1 linhas").arg(rows));
+}
 
 // One way out for the pages; a run takes exactly one. modifiers are options declared in
 // declareReport that only this output reads. prepare reads and checks the output's options
@@ -62,7 +83,8 @@ Writer pdf(const CommandLine& args) {
             pdfA = args.isSet(QStringLiteral("pdf-a"))](const ReportRun& run) {
         report::PdfMetadata metadata = ph::PhRegisterMetadata::of(run.report);
         metadata.pdfA = pdfA;
-        report::PdfExporter::write(run.document, path, metadata);
+        report::PdfExporter::write(run.document, path, metadata, run.writing());
+        return writtenPages(path, run);
     };
 }
 
@@ -71,27 +93,33 @@ Writer pdf(const CommandLine& args) {
 Writer png(const CommandLine& args) {
     const QString folder = args.value(QStringLiteral("png"));
     const qreal dpi = qreal(args.integer(QStringLiteral("dpi"), 10, 1200, 150));
-    return
-        [folder, dpi](const ReportRun& run) { report::PngExporter::writePages(run.document, folder, dpi); };
+    return [folder, dpi](const ReportRun& run) {
+        report::PngExporter::writePages(run.document, folder, dpi, run.writing());
+        return writtenPages(folder, run);
+    };
 }
 
 Writer json(const CommandLine& args) {
     return [path = args.value(QStringLiteral("json"))](const ReportRun& run) {
-        report::JsonExporter::write(run.document, path);
+        report::JsonExporter::write(run.document, path, run.writing());
+        return writtenPages(path, run);
     };
 }
 
 // One row per printed half carcass, read with the report's filter.
 Writer csv(const CommandLine& args) {
     return [path = args.value(QStringLiteral("csv"))](const ReportRun& run) {
-        report::CsvExporter::write(ph::HalfCarcassTable::read(run.report.data()), path);
+        const report::DataTable table = ph::HalfCarcassTable::read(run.report.data());
+        report::CsvExporter::write(table, path);
+        return writtenRows(path, table);
     };
 }
 
 Writer xlsx(const CommandLine& args) {
     return [path = args.value(QStringLiteral("xlsx"))](const ReportRun& run) {
-        report::XlsxExporter::write(ph::HalfCarcassTable::read(run.report.data()), path,
-                                    QStringLiteral("Registro de pH"));
+        const report::DataTable table = ph::HalfCarcassTable::read(run.report.data());
+        report::XlsxExporter::write(table, path, QStringLiteral("Registro de pH"));
+        return writtenRows(path, table);
     };
 }
 
@@ -99,6 +127,7 @@ Writer xlsx(const CommandLine& args) {
 Writer archive(const CommandLine& args) {
     return [path = args.value(QStringLiteral("archive"))](const ReportRun& run) {
         report::ReportArchive::write(path, run.document, ph::PhRegisterMetadata::of(run.report));
+        return writtenPages(path, run);
     };
 }
 
@@ -125,12 +154,8 @@ Writer print(const CommandLine& args) {
             printer.setPrintRange(QPrinter::PageRange);
             printer.setFromTo(range.first, range.second);
         }
-        const int pages = report::PrinterExporter::print(run.document, printer);
-        out() << QStringLiteral("Enviado para a impressora %1 (%2 %3)")
-                     .arg(printerName)
-                     .arg(pages)
-                     .arg(pages == 1 ? QStringLiteral("página") : QStringLiteral("páginas"))
-              << Qt::endl;
+        const int pages = report::PrinterExporter::print(run.document, printer, run.writing());
+        return QStringLiteral("Enviado para a impressora %1 (%2)").arg(printerName, pagesText(pages));
     };
 }
 
@@ -290,21 +315,20 @@ int runReport(const CommandLine& args) {
                 .absentFromFilter(filter);
         for (const QString& note : absent)
             err() << QStringLiteral("Aviso: ") << note << Qt::endl;
-        if (isatty(STDERR_FILENO) == 1) {
-            report.setProgress([](int opening, int openings) {
-                err() << QStringLiteral("\rAbertura de câmara %1 de %2").arg(opening).arg(openings)
-                      << Qt::flush;
-            });
-        }
+        ProgressLine progress;
+        report.setProgress(
+            [&progress](int page) { progress.show(QStringLiteral("Gerando página %1…").arg(page)); });
         report.open(filter);
         const report::Document document = report.generate();
-        if (isatty(STDERR_FILENO) == 1)
-            err() << QStringLiteral("\r%1 página(s) geradas.          ").arg(document.pageCount())
-                  << Qt::endl;
+        const int pages = document.pageCount();
+        progress.finish(pages == 1 ? QStringLiteral("1 página gerada.")
+                                   : QStringLiteral("%1 páginas geradas.").arg(pages));
         // The file is still written: it records that the filter found nothing.
         if (report.isEmpty())
             err() << ph::PhRegisterLayout::emptyReportCaption() << Qt::endl;
-        write({report, document});
+        const QString done = write({report, document, progress});
+        progress.clear();
+        out() << done << Qt::endl;
     }
     return 0;
 }

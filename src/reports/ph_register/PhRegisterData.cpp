@@ -210,6 +210,7 @@ void PhRegisterData::bindOpeningFilter(db::Query& query) {
 
 void PhRegisterData::openRelatorio(const ReportFilter& filter) {
     m_filter = filter;
+    forgetLotes();
     reopen(m_cds_Relatorio, m_Q_Relatorio, &PhRegisterData::bindReport);
 }
 
@@ -226,7 +227,16 @@ void PhRegisterData::openItensEtotal() {
 
 void PhRegisterData::openLotes() {
     m_opening = currentOpening();
+    const auto key = [](const QVariant& id) {
+        return id.isNull() ? std::optional<double>() : std::optional<double>(id.toDouble());
+    };
+    const std::pair opening{key(m_opening.idHistorico), key(m_opening.idCamara)};
+    if (const auto kept = m_lotesLidos.find(opening); kept != m_lotesLidos.end()) {
+        m_cds_lotes = kept->second;
+        return;
+    }
     reopen(m_cds_lotes, m_Q_Lotes, &PhRegisterData::bindOpeningFilter);
+    m_lotesLidos.emplace(opening, m_cds_lotes);
 }
 
 void PhRegisterData::openLegenda() {

@@ -11,6 +11,9 @@
 #include <QVariant>
 
 #include <functional>
+#include <map>
+#include <optional>
+#include <utility>
 
 namespace r10::db {
 class Connection;
@@ -127,8 +130,12 @@ public:
     // For the chamber opening at the current row of cds_Relatorio:
     // cds_RelatorioItem (its half carcasses), then CDS_Total (their counts by status).
     void openItensEtotal();
-    // cds_lotes: the lots of its half carcasses.
+    // cds_lotes: the lots of its half carcasses. They are read once per opening and kept until
+    // forgetLotes() or the next openRelatorio: the chamber header shows them again on every page
+    // it is repeated on, and the statements a report runs must not grow with its pages.
     void openLotes();
+    // Forgets the lots kept, so that a new generation reads them afresh.
+    void forgetLotes() { m_lotesLidos.clear(); }
     // CDS_Legenda: the qualifications of its half carcasses that are in list 5, with their pH
     // ranges.
     void openLegenda();
@@ -169,6 +176,8 @@ private:
     db::ClientDataSet m_CDS_Total;
     db::ClientDataSet m_CDS_Legenda;
     db::ClientDataSet m_cds_lotes;
+    // cds_lotes as opened for each opening since forgetLotes(), by the opening's keys.
+    std::map<std::pair<std::optional<double>, std::optional<double>>, db::ClientDataSet> m_lotesLidos;
     db::ClientDataSet m_cdsLegendaAnomalias;
 };
 

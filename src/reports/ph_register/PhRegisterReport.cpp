@@ -146,9 +146,15 @@ void PhRegisterReport::ppRelatorioBeforePrint() {
     m_FTotalGeral = 0.0;
     m_legendasPreenchidas = false;
     m_sectionCamara.reset();
+    m_data.forgetLotes();
+    m_page = 0;
 }
 
 void PhRegisterReport::ppHeaderBand1BeforePrint() {
+    // The page header starts every page.
+    ++m_page;
+    if (m_progress)
+        m_progress(m_page);
     const bool imprimir = m_data.filter().imprimiDataEmissao;
     m_ppSystemVariable1->visible = imprimir;
     m_ppLabel7->visible = imprimir;
@@ -159,8 +165,6 @@ void PhRegisterReport::ppGroupHeaderBand1BeforePrint() {
 }
 
 void PhRegisterReport::ppDetailBand1BeforePrint() {
-    if (m_progress)
-        m_progress(m_data.cds_Relatorio().recNo() + 1, m_data.cds_Relatorio().recordCount());
     // A chamber's section is the run of its openings under one group of ppGroup1.
     const PhRegisterData::Opening opening = m_data.currentOpening();
     if (m_sectionCamara != opening.idCamara) {

@@ -76,8 +76,8 @@ public:
     // The same generation, run step by step by the caller (a window that shows the pages as they
     // are built). The report must outlive the run; eventLog() grows as the run goes.
     report::FillRun start(const report::ReportFiller::Options& options = {});
-    // Called as each chamber opening starts to print: its 1-based position and the openings in all.
-    using Progress = std::function<void(int opening, int openings)>;
+    // Called as each page starts to be filled, with its number (1 for the first).
+    using Progress = std::function<void(int page)>;
     void setProgress(Progress progress) { m_progress = std::move(progress); }
     // Handlers the last generation ran, in order.
     const QStringList& eventLog() const { return m_filler.eventLog(); }
@@ -153,6 +153,7 @@ private:
     bool m_legendasPreenchidas = false;
     std::map<int, QList<data::SelectionRow>> m_pendingRows;
     Progress m_progress;
+    int m_page = 0; // pages started
 };
 
 } // namespace r10::ph

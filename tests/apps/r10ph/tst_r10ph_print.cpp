@@ -248,7 +248,10 @@ void tst_R10phPrint::printsThePagesOfThePdf() {
              QStringLiteral("Enviado para a impressora %1 (%2)\n")
                  .arg(Queue, pages.size() == 1 ? QStringLiteral("1 página")
                                                : QStringLiteral("%1 páginas").arg(pages.size())));
-    QCOMPARE(printed.err, QString());
+    // The one line the generation step leaves when standard error is no terminal.
+    QVERIFY2(
+        QRegularExpression(QStringLiteral("^\\d+ páginas? geradas?\\.\n$")).match(printed.err).hasMatch(),
+        qPrintable(printed.err));
 
     QTRY_VERIFY_WITH_TIMEOUT(completedJobs().size() > jobsBefore, 120000);
     QStringList written;
@@ -308,7 +311,10 @@ void tst_R10phPrint::refused() {
     const Run run = report(QStringList{QStringLiteral("--print")} + options,
                            server ? socket() : m_dir->filePath(QStringLiteral("no-server.sock")));
     QCOMPARE(run.exitCode, 1);
-    QVERIFY2(run.err.startsWith(message), qPrintable(run.err));
+    // After the line the generation step may leave.
+    const QString error =
+        run.err.section(QRegularExpression(QStringLiteral("^\\d+ páginas? geradas?\\.\n")), -1);
+    QVERIFY2(error.startsWith(message), qPrintable(run.err));
     QCOMPARE(run.out, QString());
     QCOMPARE(completedJobs().size(), jobsBefore);
     QCOMPARE(cups(QStringLiteral("lpstat"), {QStringLiteral("-o"), Queue}).out, QString()); // nothing queued

@@ -140,6 +140,7 @@ private slots:
     void emissionDate();
     void secondGenerationSameFigures();
     void statementsDoNotGrowWithHalves();
+    void statementsDoNotGrowWithPages();
     void chamberWithTwoOpenings();
     void emptyReportSaysSo_data();
     void emptyReportSaysSo();
@@ -413,6 +414,43 @@ void tst_PhReport::statementsDoNotGrowWithHalves() {
     // Every code of every half still counts: 2 codes x 2 halves per animal.
     QCOMPARE(fewCodes, 2 * 2 * 2);
     QCOMPARE(manyCodes, 6 * 2 * 2 * 2);
+}
+
+// A demo day of 20 chambers, small and four times as large: the chamber headers repeated on the
+// many more pages show the lots read at the chamber's first page, and the opening and the
+// headers each page repeats cost no statement.
+void tst_PhReport::statementsDoNotGrowWithPages() {
+    const auto run = [](int animalsPerDay, quint64& statements, int& pages, int& openings, int& lotGrids) {
+        Fixture f;
+        r10::hostdb::DemoOptions day;
+        day.days = 1;
+        day.animalsPerDay = animalsPerDay;
+        day.chambers = 20;
+        f.demo(day);
+        PhRegisterReport report(f.connection());
+        ReportFilter filter;
+        filter.lineId = 1;
+        filter.slaughterDate = day.start;
+        const quint64 before = f.connection().statementsExecuted();
+        report.open(filter);
+        const Document document = report.generate(Plant::options());
+        statements = f.connection().statementsExecuted() - before;
+        pages = document.pageCount();
+        openings = report.data().cds_Relatorio().recordCount();
+        lotGrids = int(textsOf(document, QStringLiteral("ppLabel19")).size());
+    };
+    quint64 small = 0, large = 0;
+    int smallPages = 0, largePages = 0, smallOpenings = 0, largeOpenings = 0, smallGrids = 0, largeGrids = 0;
+    run(1000, small, smallPages, smallOpenings, smallGrids);
+    run(4000, large, largePages, largeOpenings, largeGrids);
+
+    QCOMPARE(largeOpenings, smallOpenings);
+    // Each chamber starts a page: the pages grow less than the animals, but by many.
+    QVERIFY2(largePages > smallPages + 40,
+             qPrintable(QStringLiteral("%1 and %2 pages").arg(smallPages).arg(largePages)));
+    // A lot grid on each page a chamber header starts or is repeated on.
+    QVERIFY(largeGrids > smallGrids + 40);
+    QCOMPARE(large, small);
 }
 
 void tst_PhReport::chamberWithTwoOpenings() {

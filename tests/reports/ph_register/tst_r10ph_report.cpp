@@ -196,6 +196,12 @@ void tst_R10phReport::pdfMatchesJsonDump() {
     const Run json =
         day.report(filter + QStringList{QStringLiteral("--json"), day.output(QStringLiteral("r.json"))});
     QVERIFY2(json.exitCode == 0, qPrintable(json.err));
+    // Standard error, no terminal here, has one line per step; standard output says what was written.
+    for (const auto& [run, file] : {std::pair{pdf, "r.pdf"}, std::pair{json, "r.json"}}) {
+        QCOMPARE(run.err, QStringLiteral("3 páginas geradas.\n"));
+        QCOMPARE(run.out, QStringLiteral("Relatório gravado em %1 (3 páginas).\n")
+                              .arg(day.output(QString::fromLatin1(file))));
+    }
 
     QFile dumpFile(day.output(QStringLiteral("r.json")));
     QVERIFY(dumpFile.open(QIODevice::ReadOnly));
@@ -320,7 +326,9 @@ void tst_R10phReport::absentFilterValuesAreNoted() {
                                QStringLiteral("14/12/2026"), QStringLiteral("--json"), json} +
                    filter);
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(run.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts), notes);
+    QStringList lines = run.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    lines.removeIf([](const QString& line) { return line.contains(QStringLiteral(" gerada")); });
+    QCOMPARE(lines, notes);
     QVERIFY(QFile::exists(json));
 }
 
