@@ -43,8 +43,7 @@ void Connection::setParams(const ConnectionParams& params) {
     m_params = params;
 }
 
-Dialect Connection::dialect() const
-{
+Dialect Connection::dialect() const {
     return hasScheme(param(ConnectionParams::Database()), Dialect::Sqlite) ? Dialect::Sqlite
                                                                            : Dialect::Oracle;
 }
