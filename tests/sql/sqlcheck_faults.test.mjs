@@ -18,13 +18,13 @@ fs.mkdirSync(tmp, { recursive: true });
 const work = fs.mkdtempSync(path.join(tmp, 'sqlcheck-'));
 after(() => fs.rmSync(work, { recursive: true, force: true }));
 
-// Folder `name` of a tree holds one statement in both dialects, `edit` applied to the one of
-// `dialect` (null: that file is removed).
-function addCase(tree, name, { statement, dialect, edit }) {
+// Folder `name` of a tree holds one statement of the folder `from` in both dialects, `edit` applied
+// to the one of `dialect` (null: that file is removed).
+function addCase(tree, name, { statement, dialect, edit, from = REPORTS }) {
   for (const d of ['oracle', 'sqlite']) {
     const target = path.join(tree, name, 'sql', d, `${statement}.sql`);
     fs.mkdirSync(path.dirname(target), { recursive: true });
-    const text = fs.readFileSync(path.join(root, `${REPORTS}/${d}/${statement}.sql`), 'utf8');
+    const text = fs.readFileSync(path.join(root, `${from}/${d}/${statement}.sql`), 'utf8');
     if (d !== dialect) fs.writeFileSync(target, text);
     else if (edit !== null) fs.writeFileSync(target, edit(text));
   }
@@ -94,9 +94,10 @@ const cases = [
   },
   {
     name: 'an inserted column the table does not have',
-    statement: 'InsereListaSelecao',
+    statement: 'AddClausulaIn',
+    from: 'src/data/sql',
     dialect: 'oracle',
-    edit: replaceFirst('NUMERO , CARACTER )', 'NUMERO , CARATER )'),
+    edit: replaceFirst('DATA , CARACTER )', 'DATA , CARATER )'),
     expect: 'CLAUSULA_IN has no column CARATER',
   },
   {
@@ -134,8 +135,9 @@ cases.forEach((c, i) => {
 
 test('the untouched statements pass, bind names differing only in case included', () => {
   const clean = path.join(work, 'clean');
-  for (const statement of new Set(cases.map((c) => c.statement))) {
-    addCase(clean, statement, { statement, dialect: 'sqlite', edit: (text) => text.toUpperCase() });
+  const statements = new Map(cases.map((c) => [c.statement, c.from ?? REPORTS]));
+  for (const [statement, from] of statements) {
+    addCase(clean, statement, { statement, from, dialect: 'sqlite', edit: (text) => text.toUpperCase() });
   }
   const { status, stderr } = check(clean);
   assert.equal(status, 0, stderr);
