@@ -44,7 +44,7 @@ void ReportViewer::setGrowing(bool growing) {
 }
 
 void ReportViewer::appendPage(report::Page page) {
-    m_document.appendPage(std::move(page));
+    m_document.appendPage(page);
     if (m_page == 0)
         showPage(1);
 }

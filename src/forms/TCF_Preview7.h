@@ -72,32 +72,32 @@ public:
 
     bool Executed = false;
 
-    QFrame* ToolBar1;
-    ui::ClickButton* B_Sair;
-    ui::ClickButton* B_Imprime;
-    ui::ClickButton* B_Arquiva;
-    ui::ClickButton* B_Abre;
-    QFrame* Panel2;
+    QFrame* ToolBar1 = nullptr;
+    ui::ClickButton* B_Sair = nullptr;
+    ui::ClickButton* B_Imprime = nullptr;
+    ui::ClickButton* B_Arquiva = nullptr;
+    ui::ClickButton* B_Abre = nullptr;
+    QFrame* Panel2 = nullptr;
     QLabel* Label2 = nullptr;
-    ui::ClickButton* firstPageButton;
-    ui::ClickButton* priorPageButton;
-    TNumEdit* NumEdit1;
-    ui::ClickButton* nextPageButton;
-    ui::ClickButton* lastPageButton;
-    QFrame* Panel3;
+    ui::ClickButton* firstPageButton = nullptr;
+    ui::ClickButton* priorPageButton = nullptr;
+    TNumEdit* NumEdit1 = nullptr;
+    ui::ClickButton* nextPageButton = nullptr;
+    ui::ClickButton* lastPageButton = nullptr;
+    QFrame* Panel3 = nullptr;
     QLabel* Label3 = nullptr;
-    QComboBox* AdrockComboBox1;
-    QListView* lvMiniaturas;
-    ReportViewer* ppViewer1;
-    QFrame* Panel1;
-    QLabel* L_Status;
-    QLabel* L_Progresso;
-    ui::ClickButton* B_Cancela;
-    QMenu* PopupMenu1;
-    QAction* Imprime1;
-    QAction* goToPageAction;
-    QAction* Zoom1;
-    QAction* Sair1;
+    QComboBox* AdrockComboBox1 = nullptr;
+    QListView* lvMiniaturas = nullptr;
+    ReportViewer* ppViewer1 = nullptr;
+    QFrame* Panel1 = nullptr;
+    QLabel* L_Status = nullptr;
+    QLabel* L_Progresso = nullptr;
+    ui::ClickButton* B_Cancela = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QAction* Imprime1 = nullptr;
+    QAction* goToPageAction = nullptr;
+    QAction* Zoom1 = nullptr;
+    QAction* Sair1 = nullptr;
 
 public slots:
     void done(int result) override;

@@ -20,7 +20,7 @@ QString sqlText(Dialect dialect, const QString& name) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw Error(QStringLiteral("Instrução SQL não encontrada: %1").arg(path));
-    const QString text = QString::fromUtf8(file.readAll());
+    QString text = QString::fromUtf8(file.readAll());
     cache.insert(path, text);
     return text;
 }

@@ -11,8 +11,8 @@ namespace {
 using db::FieldType;
 
 struct Field {
-    const char* name;
-    FieldType type;
+    const char* name = nullptr;
+    FieldType type{};
     int size = 0;
 };
 

@@ -198,18 +198,18 @@ Band ppGroupHeaderBand1() {
 
 // One column of the table: its heading cell and label, its row cell and data text.
 struct TableColumn {
-    const char* headerBox;
-    qreal headerLeft, headerWidth;
-    const char* heading;
-    const char* headingText;
+    const char* headerBox = nullptr;
+    qreal headerLeft = 0, headerWidth = 0;
+    const char* heading = nullptr;
+    const char* headingText = nullptr;
     Qt::Alignment headingAlignment;
-    const char* rowBox;
-    qreal rowLeft, rowWidth;
-    const char* dataText;
-    const char* field;
-    qreal textLeft, textTop, textWidth;
+    const char* rowBox = nullptr;
+    qreal rowLeft = 0, rowWidth = 0;
+    const char* dataText = nullptr;
+    const char* field = nullptr;
+    qreal textLeft = 0, textTop = 0, textWidth = 0;
     Qt::Alignment alignment;
-    const char* displayFormat;
+    const char* displayFormat = nullptr;
 };
 
 constexpr qreal HeaderHeight = 7.144;

@@ -363,7 +363,7 @@ void TF_RMapaRegistroPHV6::writeWholeNumbers(const QPlainTextEdit* list,
 
 QList<qint64> TF_RMapaRegistroPHV6::readWholeNumbers(const QPlainTextEdit* list) const {
     QString erro;
-    const QList<qint64> numeros = wholeNumbers(list, wholeNumberError(list), erro);
+    QList<qint64> numeros = wholeNumbers(list, wholeNumberError(list), erro);
     if (!erro.isEmpty())
         throw UserError(erro);
     return numeros;

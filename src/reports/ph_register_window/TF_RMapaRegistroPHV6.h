@@ -49,12 +49,12 @@ public:
     QPlainTextEdit* edtDestinos;
     QPlainTextEdit* edtLote;
     QPlainTextEdit* edtCamara;
-    ui::ClickButton* b_pesquisaDestino;
-    ui::ClickButton* btnLote;
-    ui::ClickButton* btnCamara;
-    QLabel* lblDestinos;
-    QLabel* txtLote;
-    QLabel* txtCamara;
+    ui::ClickButton* b_pesquisaDestino = nullptr;
+    ui::ClickButton* btnLote = nullptr;
+    ui::ClickButton* btnCamara = nullptr;
+    QLabel* lblDestinos = nullptr;
+    QLabel* txtLote = nullptr;
+    QLabel* txtCamara = nullptr;
     QGroupBox* rgSituacao;
 
     void FormShow();

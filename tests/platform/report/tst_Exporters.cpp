@@ -412,7 +412,7 @@ Document pagesOf(const Document& document, int count) {
     for (int i = 0; i < count; ++i) {
         Page page = document.page(i % document.pageCount());
         page.number = i + 1;
-        pages.appendPage(std::move(page));
+        pages.appendPage(page);
     }
     return pages;
 }

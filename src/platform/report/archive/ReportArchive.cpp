@@ -138,7 +138,7 @@ public:
             const quint32 elementCount = get<quint32>();
             for (quint32 e = 0; e < elementCount; ++e)
                 page.elements.push_back(element());
-            document.appendPage(std::move(page));
+            document.appendPage(page);
         }
         return document;
     }

@@ -41,7 +41,7 @@ protected:
     }
 
 private:
-    static constexpr qsizetype kTailBytes = 64 * 1024;
+    static constexpr qsizetype kTailBytes = qsizetype(64) * 1024;
     QIODevice& m_target;
     QByteArray m_tail;
     qint64 m_written = 0;

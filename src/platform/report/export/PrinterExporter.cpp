@@ -32,7 +32,7 @@ QString PrinterExporter::choosePrinter(const QString& requested) {
             "impressão (CUPS: lpadmin ou http://localhost:631) ou grave o relatório em PDF."));
     const QString list = printers.join(QStringLiteral(", "));
     if (requested.isEmpty()) {
-        const QString fallback = QPrinterInfo::defaultPrinterName();
+        QString fallback = QPrinterInfo::defaultPrinterName();
         if (fallback.isEmpty())
             throw UserError(QStringLiteral("Não há impressora padrão; escolha uma destas: %1.").arg(list));
         return fallback;

@@ -91,7 +91,7 @@ Document PageBuilder::finish(const QString& title) {
     Document document;
     document.title = title;
     for (Page& page : m_pages)
-        document.appendPage(std::move(page));
+        document.appendPage(page);
     m_pages.clear();
     return document;
 }

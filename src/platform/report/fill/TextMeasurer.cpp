@@ -133,7 +133,7 @@ TextElement TextMeasurer::layout(const QString& text, const TextStyle& style, co
     }
     const qreal lineHeight = lineHeightMm(style);
     if (wordWrap)
-        rect.setHeight(std::max(rect.height(), lineHeight * lines.size()));
+        rect.setHeight(std::max(rect.height(), lineHeight * static_cast<qreal>(lines.size())));
     const qreal ascent = ascentMm(style);
     for (int i = 0; i < lines.size(); ++i) {
         const qreal width = widths.at(static_cast<size_t>(i));

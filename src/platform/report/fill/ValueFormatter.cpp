@@ -152,7 +152,7 @@ QString ValueFormatter::formatNumber(double value, const QString& displayFormat)
     const bool printsZero = roundDecimal(toDecimal(std::fabs(value)), decimalsOf(section)).digits.isEmpty();
     if (printsZero)
         return numberSection(0.0, sections.size() > 2 ? sections.at(2) : sections.at(0));
-    const QString text = numberSection(std::fabs(value), section);
+    QString text = numberSection(std::fabs(value), section);
     if (negative && sections.size() == 1)
         return QLatin1Char('-') + text;
     return text;

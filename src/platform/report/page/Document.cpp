@@ -60,8 +60,8 @@ QSizeF Document::pageSizeMm(int index) const {
     return m_store->pageSizeMm(index);
 }
 
-void Document::appendPage(Page page) {
-    store().append(std::move(page));
+void Document::appendPage(const Page& page) {
+    store().append(page);
 }
 
 int Document::addElement(int pageIndex, Element element) {

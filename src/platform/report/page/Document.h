@@ -22,7 +22,7 @@ public:
     // Where the pages are kept.
     struct Storage {
         // Bytes of compact pages kept in memory; the pages after them go to the swap file.
-        qint64 memoryBudgetBytes = 24 * 1024 * 1024;
+        qint64 memoryBudgetBytes = qint64(24) * 1024 * 1024;
         // Folder of the swap file; empty for the system's temporary folder (QDir::tempPath()).
         QString swapFolder;
     };
@@ -48,7 +48,7 @@ public:
     // an appended page (a part placed behind a subreport that ran over pages, a page number known
     // only at the end) go through addElement and replaceElement. Each throws r10::Error, with what
     // to do, when the swap file cannot be written (a full temporary folder).
-    void appendPage(Page page);
+    void appendPage(const Page& page);
     // Appends element to page pageIndex; returns its index on that page.
     int addElement(int pageIndex, Element element);
     void replaceElement(int pageIndex, int elementIndex, Element element);

@@ -13,6 +13,13 @@ namespace r10::report {
 
 namespace {
 
+// The bits of a length: -0.0 compares equal to 0.0 but is another value.
+quint64 bitsOf(qreal value) {
+    quint64 bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
 enum class Kind : quint8 { Text = 0, Box = 1, Line = 2, Image = 3 };
 
 // Lengths are written as whole micrometres when that gives back the same double, which the
@@ -50,8 +57,7 @@ private:
         if (std::abs(scaled) < kLargestFixed) {
             const qint64 units = std::llround(scaled);
             const qreal back = qreal(units) / kUnitsPerMm;
-            // Bit for bit: -0.0 compares equal to 0.0 but is another value.
-            if (std::memcmp(&back, &value, sizeof value) == 0) {
+            if (bitsOf(back) == bitsOf(value)) {
                 const quint64 zigzag = (quint64(units) << 1) ^ quint64(units >> 63);
                 number(zigzag << 1);
                 return;
