@@ -19,17 +19,6 @@ using namespace r10::report::test;
 
 namespace {
 
-// Files this process holds open in folder, named or not (an unlinked file reads "#… (deleted)").
-int openFilesIn(const QString& folder) {
-    const QDir fds(QStringLiteral("/proc/self/fd"));
-    int count = 0;
-    for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
-        if (QFileInfo(fds.filePath(fd)).symLinkTarget().startsWith(folder + QLatin1Char('/')))
-            ++count;
-    }
-    return count;
-}
-
 QStringList entriesOf(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }

@@ -20,23 +20,9 @@
 using r10::ph::PhRegisterReport;
 using r10::ph::ReportFilter;
 using r10::report::Document;
+using r10::report::test::openFilesIn;
 using r10::report::test::tempPath;
 using r10::test::Fixture;
-
-namespace {
-
-// Files this process holds open in folder, named or not.
-int openFilesIn(const QString& folder) {
-    const QDir fds(QStringLiteral("/proc/self/fd"));
-    int count = 0;
-    for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
-        if (QFileInfo(fds.filePath(fd)).symLinkTarget().startsWith(folder + QLatin1Char('/')))
-            ++count;
-    }
-    return count;
-}
-
-} // namespace
 
 class tst_PhSpilledPages : public QObject {
     Q_OBJECT
