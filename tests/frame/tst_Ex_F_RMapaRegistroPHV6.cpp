@@ -36,7 +36,7 @@ void TstEx_F_RMapaRegistroPHV6::modalCallChecksTheClocks_data() {
     QTest::addColumn<qint64>("localMinusServer"); // seconds
     QTest::addColumn<bool>("opens");
 
-    const qint64 threeHours = 3 * 3600;
+    const qint64 threeHours = qint64(3) * 3600;
     QTest::newRow("3 h behind") << -threeHours << true;
     QTest::newRow("3 h ahead") << threeHours << true;
     QTest::newRow("3 h 1 s behind") << -threeHours - 1 << false;

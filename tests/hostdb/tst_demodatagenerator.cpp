@@ -20,7 +20,7 @@ using r10::test::scratchPath;
 namespace {
 
 QString generate(const QString& fileName, const DemoOptions& options) {
-    const QString path = scratchPath(fileName);
+    QString path = scratchPath(fileName);
     auto database = HostDatabase::create(path);
     DemoDataGenerator(options).fill(database);
     return path;

@@ -364,7 +364,7 @@ void R10phDbTest::forcedRebuildOnAFullDiskKeepsTheDatabase_data() {
 
 void R10phDbTest::forcedRebuildOnAFullDiskKeepsTheDatabase() {
     QFETCH(QStringList, arguments);
-    r10::test::SmallDisk disk(2 * 1024 * 1024);
+    r10::test::SmallDisk disk(qint64(2) * 1024 * 1024);
     if (!disk.isMounted())
         QSKIP(qPrintable(disk.skipReason()));
     const QString path = disk.filePath(QStringLiteral("host.db"));

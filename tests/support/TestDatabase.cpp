@@ -19,7 +19,7 @@ QString scratchPath(const QString& fileName) {
     const QString folder = qEnvironmentVariable("R10_TEST_TMP", QDir::tempPath());
     if (!QDir().mkpath(folder))
         throw Error(QStringLiteral("Não foi possível criar a pasta %1").arg(folder));
-    const QString path = folder + QLatin1Char('/') + fileName;
+    QString path = folder + QLatin1Char('/') + fileName;
     QFile::remove(path);
     return path;
 }

@@ -43,6 +43,7 @@ inline QStringList textsOf(const Page& page, const QString& object) {
 // Every page of a document, read once.
 inline std::vector<Page> allPages(const Document& document) {
     std::vector<Page> pages;
+    pages.reserve(static_cast<size_t>(document.pageCount()));
     for (int index = 0; index < document.pageCount(); ++index)
         pages.push_back(document.page(index));
     return pages;

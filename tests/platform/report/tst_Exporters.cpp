@@ -285,7 +285,7 @@ void tst_Exporters::fullDiskKeepsThePreviousFile_data() {
 
 void tst_Exporters::fullDiskKeepsThePreviousFile() {
     QFETCH(QString, format);
-    r10::test::SmallDisk disk(1024 * 1024);
+    r10::test::SmallDisk disk(qint64(1024) * 1024);
     if (!disk.isMounted())
         QSKIP(qPrintable(disk.skipReason()));
     const QString path = disk.filePath(QStringLiteral("report.") + format);
@@ -443,7 +443,7 @@ void tst_Exporters::pageSetFailingAtAnyPageKeepsTheEarlierSet_data() {
 
 void tst_Exporters::pageSetFailingAtAnyPageKeepsTheEarlierSet() {
     QFETCH(int, failingPage);
-    r10::test::SmallDisk disk(4 * 1024 * 1024);
+    r10::test::SmallDisk disk(qint64(4) * 1024 * 1024);
     if (!disk.isMounted())
         QSKIP(qPrintable(disk.skipReason()));
     const QString folder = disk.filePath(QStringLiteral("paginas"));

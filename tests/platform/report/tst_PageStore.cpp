@@ -81,7 +81,11 @@ std::vector<Page> samplePages(int count) {
 
 // Bit for bit, so that a length that came back a little different is seen.
 bool same(qreal a, qreal b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
+    quint64 bitsA = 0;
+    quint64 bitsB = 0;
+    std::memcpy(&bitsA, &a, sizeof a);
+    std::memcpy(&bitsB, &b, sizeof b);
+    return bitsA == bitsB;
 }
 bool same(const QPointF& a, const QPointF& b) {
     return same(a.x(), b.x()) && same(a.y(), b.y());
@@ -208,10 +212,10 @@ void tst_PageStore::swapFileGoesWithTheLastCopy() {
 }
 
 void tst_PageStore::fullSwapFolderIsReportedInPortuguese() {
-    r10::test::SmallDisk disk(1024 * 1024);
+    r10::test::SmallDisk disk(qint64(1024) * 1024);
     if (!disk.isMounted())
         QSKIP(qPrintable(disk.skipReason()));
-    disk.fill(16 * 1024);
+    disk.fill(qint64(16) * 1024);
     QString message;
     {
         Document document({0, disk.path()});

@@ -50,6 +50,7 @@ public:
         m_lots = VectorPipeline({QStringLiteral("LOTE")}, {});
         m_totals = VectorPipeline({QStringLiteral("STATUS"), QStringLiteral("QUANTIDADE")}, {});
         std::vector<VectorPipeline::Row> grand;
+        grand.reserve(static_cast<size_t>(grandRows));
         for (int i = 0; i < grandRows; ++i)
             grand.push_back({QStringLiteral("Status %1").arg(i), 10 + i});
         m_grand = VectorPipeline({QStringLiteral("status"), QStringLiteral("quantidade")}, grand);
@@ -90,6 +91,7 @@ private:
         const Chamber& chamber =
             chamberOf(m_openings.value(QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA")).toInt());
         std::vector<VectorPipeline::Row> rows;
+        rows.reserve(static_cast<size_t>(chamber.lots));
         for (int lot = 0; lot < chamber.lots; ++lot)
             rows.push_back({lot + 1});
         m_lots.setRows(rows);
@@ -103,6 +105,7 @@ private:
                             item % 5 == 0 ? QStringLiteral("3,7") : QString()});
         m_items.setRows(rows);
         std::vector<VectorPipeline::Row> totals;
+        totals.reserve(static_cast<size_t>(m_statusRows));
         for (int i = 0; i < m_statusRows; ++i)
             totals.push_back({QStringLiteral("Status %1").arg(i), 2.0});
         m_totals.setRows(totals);
@@ -326,6 +329,7 @@ Document fill(Report& report) {
 // Rows 0 to count - 1 in the field N.
 VectorPipeline numbered(int count) {
     std::vector<VectorPipeline::Row> rows;
+    rows.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i)
         rows.push_back({i});
     return VectorPipeline({QStringLiteral("N")}, rows);
@@ -479,7 +483,7 @@ void tst_ReportFiller::lotsFillAcrossThenDownAndGrowTheBand() {
     for (size_t i = 0; i < lots.size(); ++i) {
         QCOMPARE(lots[i]->text, QString::number(i + 1));
         QVERIFY(std::abs(lots[i]->rectMm.left() - (left + (i % 7) * 5.588)) < kEps);
-        QVERIFY(std::abs(lots[i]->rectMm.top() - (top + (i / 7) * 4.763)) < kEps);
+        QVERIFY(std::abs(lots[i]->rectMm.top() - (top + static_cast<qreal>(i / 7) * 4.763)) < kEps);
     }
     // Three rows of lots take the header past its design height, and its frame with it.
     const qreal bandHeight = 16.404 + 3 * 4.763;

@@ -97,7 +97,7 @@ struct Plant {
 
     Document generate(bool imprimiDataEmissao = false) {
         ReportFilter filter;
-        filter.lineId = line;
+        filter.lineId = static_cast<double>(line);
         filter.slaughterDate = Day;
         filter.imprimiDataEmissao = imprimiDataEmissao;
         if (!report)
@@ -296,7 +296,7 @@ void tst_PhReport::noReasonsHidesTheirTable() {
 
     // The same window, a day without chambers: the reasons of the earlier report must not show.
     ReportFilter filter;
-    filter.lineId = p.line;
+    filter.lineId = static_cast<double>(p.line);
     filter.slaughterDate = Day.addDays(1);
     p.report->open(filter);
     const Document empty = p.report->generate(Plant::options());
@@ -394,7 +394,7 @@ void tst_PhReport::statementsDoNotGrowWithHalves() {
         }
         p.report.emplace(p.f.connection());
         ReportFilter filter;
-        filter.lineId = p.line;
+        filter.lineId = static_cast<double>(p.line);
         filter.slaughterDate = Day;
         p.report->open(filter);
         const quint64 before = p.f.connection().statementsExecuted();
@@ -513,7 +513,7 @@ void tst_PhReport::emptyReportSaysSo() {
     Plant p;
     p.animals(p.opening(1, QStringLiteral("Câmara A")), 1);
     ReportFilter filter;
-    filter.lineId = p.line;
+    filter.lineId = static_cast<double>(p.line);
     filter.slaughterDate = Day.addDays(1);
     filter.situation = situation;
     p.report.emplace(p.f.connection());
@@ -568,7 +568,7 @@ void tst_PhReport::filterEcho() {
     Plant p;
     p.animals(p.opening(5, QStringLiteral("Câmara A")), 1);
     ReportFilter filter;
-    filter.lineId = p.line;
+    filter.lineId = static_cast<double>(p.line);
     filter.slaughterDate = Day;
     filter.situation = ReportFilter::Conforme;
     filter.chambers = {5, 6};
@@ -716,7 +716,8 @@ void tst_PhReport::lotGridGrowsHeader() {
         // Right-aligned in its cell: the right edge is fixed, seven cells to a row.
         QCOMPARE(qRound(lots[i]->rectMm.right() * 1000),
                  qRound((gridLeft + (i % 7) * 5.588 + 0.794 + 3.175) * 1000));
-        QCOMPARE(qRound(lots[i]->rectMm.top() * 1000), qRound((gridTop + (i / 7) * 4.763 + 0.529) * 1000));
+        QCOMPARE(qRound(lots[i]->rectMm.top() * 1000),
+                 qRound((gridTop + static_cast<qreal>(i / 7) * 4.763 + 0.529) * 1000));
     }
     const auto frame = elementsOf<BoxElement>(page, QStringLiteral("ppShape5"));
     QCOMPARE(frame.size(), size_t(1));

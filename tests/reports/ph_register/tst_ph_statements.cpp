@@ -36,14 +36,14 @@ struct Plant {
 
     ReportFilter filter(int situation = ReportFilter::Todas) const {
         ReportFilter filter;
-        filter.lineId = line;
+        filter.lineId = static_cast<double>(line);
         filter.slaughterDate = Day;
         filter.situation = situation;
         return filter;
     }
 
     // Writes the lists and opens cds_Relatorio, as the report command does.
-    ClientDataSet& report(ReportFilter filter) {
+    ClientDataSet& report(const ReportFilter& filter) {
         data.buildFiltros(filter);
         data.openRelatorio(filter);
         return data.cds_Relatorio();
@@ -291,7 +291,7 @@ void tst_PhStatements::sif() {
     const qint64 op = p.f.opening(p.f.chamber(5, QStringLiteral("Resfriamento")), line, Day);
     p.animalWithHalves(op, p.f.lot(p.co, 12, p.ue, Day), 1);
     ReportFilter filter = p.filter();
-    filter.lineId = line;
+    filter.lineId = static_cast<double>(line);
 
     QCOMPARE(p.report(filter).text(QStringLiteral("SIF")), sif);
 }

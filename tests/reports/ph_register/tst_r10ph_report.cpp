@@ -81,9 +81,9 @@ QList<QStringList> dumpRows(const QString& path) {
     if (!file.open(QIODevice::ReadOnly))
         return {};
     QList<QStringList> rows;
-    for (const QJsonValue& page :
+    for (const auto& page :
          QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("pages")).toArray()) {
-        for (const QJsonValue& value : page.toObject().value(QStringLiteral("elements")).toArray()) {
+        for (const auto& value : page.toObject().value(QStringLiteral("elements")).toArray()) {
             const QJsonObject element = value.toObject();
             const QString object = element.value(QStringLiteral("object")).toString();
             if (object == QLatin1String("ppShape21"))
@@ -209,8 +209,8 @@ void tst_R10phReport::pdfMatchesJsonDump() {
         QJsonDocument::fromJson(dumpFile.readAll()).object().value(QStringLiteral("pages")).toArray();
     QCOMPARE(pages.size(), 3); // two chambers, the summary
     QStringList dumpTexts;
-    for (const QJsonValue& page : pages) {
-        for (const QJsonValue& element : page.toObject().value(QStringLiteral("elements")).toArray()) {
+    for (const auto& page : pages) {
+        for (const auto& element : page.toObject().value(QStringLiteral("elements")).toArray()) {
             if (element.toObject().value(QStringLiteral("kind")).toString() == QLatin1String("text"))
                 dumpTexts << element.toObject().value(QStringLiteral("text")).toString();
         }
@@ -528,7 +528,7 @@ void tst_R10phReport::connectionFileRefused() {
             QVERIFY(source.open(QIODevice::ReadOnly));
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(source.readAll() + QByteArray(64 * 1024, '\n'));
+            file.write(source.readAll() + QByteArray(qsizetype(64) * 1024, '\n'));
         }
     }
     const QString out = day.output(QStringLiteral("r.pdf"));
@@ -552,7 +552,7 @@ void tst_R10phReport::fullDiskKeepsTheEarlierOutput_data() {
 
 void tst_R10phReport::fullDiskKeepsTheEarlierOutput() {
     QFETCH(QString, format);
-    r10::test::SmallDisk disk(2 * 1024 * 1024);
+    r10::test::SmallDisk disk(qint64(2) * 1024 * 1024);
     if (!disk.isMounted())
         QSKIP(qPrintable(disk.skipReason()));
     Day2Chambers day;
