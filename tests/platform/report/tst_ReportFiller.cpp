@@ -482,8 +482,9 @@ void tst_ReportFiller::lotsFillAcrossThenDownAndGrowTheBand() {
     const qreal top = 6.35 + kHeader + 16.404 + 0.529;
     for (size_t i = 0; i < lots.size(); ++i) {
         QCOMPARE(lots[i]->text, QString::number(i + 1));
+        const int row = i / 7; // seven lots a row
         QVERIFY(std::abs(lots[i]->rectMm.left() - (left + (i % 7) * 5.588)) < kEps);
-        QVERIFY(std::abs(lots[i]->rectMm.top() - (top + static_cast<qreal>(i / 7) * 4.763)) < kEps);
+        QVERIFY(std::abs(lots[i]->rectMm.top() - (top + row * 4.763)) < kEps);
     }
     // Three rows of lots take the header past its design height, and its frame with it.
     const qreal bandHeight = 16.404 + 3 * 4.763;

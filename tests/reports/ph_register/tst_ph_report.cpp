@@ -716,8 +716,8 @@ void tst_PhReport::lotGridGrowsHeader() {
         // Right-aligned in its cell: the right edge is fixed, seven cells to a row.
         QCOMPARE(qRound(lots[i]->rectMm.right() * 1000),
                  qRound((gridLeft + (i % 7) * 5.588 + 0.794 + 3.175) * 1000));
-        QCOMPARE(qRound(lots[i]->rectMm.top() * 1000),
-                 qRound((gridTop + static_cast<qreal>(i / 7) * 4.763 + 0.529) * 1000));
+        const int row = i / 7; // seven lots a row
+        QCOMPARE(qRound(lots[i]->rectMm.top() * 1000), qRound((gridTop + row * 4.763 + 0.529) * 1000));
     }
     const auto frame = elementsOf<BoxElement>(page, QStringLiteral("ppShape5"));
     QCOMPARE(frame.size(), size_t(1));
