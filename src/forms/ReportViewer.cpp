@@ -43,7 +43,7 @@ void ReportViewer::setGrowing(bool growing) {
     updateStatus();
 }
 
-void ReportViewer::appendPage(report::Page page) {
+void ReportViewer::appendPage(const report::Page& page) {
     m_document.appendPage(page);
     if (m_page == 0)
         showPage(1);

@@ -24,7 +24,7 @@ public:
     // A document shown while its pages are still being built: pages arrive by appendPage() and
     // the status reads "Página N de …" until completeDocument() gives the whole document.
     void setGrowing(bool growing);
-    void appendPage(report::Page page);
+    void appendPage(const report::Page& page);
     // The finished document, whose pages replace those shown (same pages, final page numbers);
     // the page shown and the zoom stay.
     void completeDocument(report::Document document);
