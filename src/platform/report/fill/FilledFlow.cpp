@@ -3,6 +3,8 @@
 #include "platform/report/definition/Report.h"
 #include "platform/report/fill/BandFiller.h"
 
+#include <stdexcept>
+
 namespace r10::report {
 
 namespace {
@@ -44,9 +46,19 @@ bool FilledFlow::fillNextRow() {
 }
 
 const FilledBand* FilledFlow::detail(size_t index) {
-    while (m_details.size() <= index && fillNextRow()) {
+    if (index < m_firstKept)
+        throw std::logic_error("FilledFlow::detail: the detail was let go");
+    const size_t kept = index - m_firstKept;
+    while (m_details.size() <= kept && fillNextRow()) {
     }
-    return index < m_details.size() ? &m_details[index] : nullptr;
+    return kept < m_details.size() ? &m_details[kept] : nullptr;
+}
+
+void FilledFlow::letGoBefore(size_t index) {
+    while (m_firstKept < index && !m_details.empty()) {
+        m_details.pop_front();
+        ++m_firstKept;
+    }
 }
 
 void FilledFlow::fillRemainingRows() {

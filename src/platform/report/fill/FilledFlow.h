@@ -28,8 +28,11 @@ public:
     const std::optional<FilledBand>& title() const { return m_title; }
     const std::optional<FilledBand>& columnHeader() const { return m_columnHeader; }
     // The detail band printed `index`-th (rows whose band is hidden print none); null past the
-    // last. The band stays where it is as later ones are filled.
+    // last. The band stays where it is as later ones are filled, until let go.
     const FilledBand* detail(size_t index);
+    // The placement is done with the details before `index` for good: they are let go, so that
+    // a long flow holds about a page of rows. Asking for one of them again throws.
+    void letGoBefore(size_t index);
     const std::optional<FilledBand>& columnFooter();
     const std::optional<FilledBand>& summary();
 
@@ -44,7 +47,8 @@ private:
     ColumnLayout m_columns;
     std::optional<FilledBand> m_title;
     std::optional<FilledBand> m_columnHeader;
-    std::deque<FilledBand> m_details;
+    std::deque<FilledBand> m_details; // from the detail m_firstKept on
+    size_t m_firstKept = 0;
     bool m_rowsLeft;
     std::optional<std::optional<FilledBand>> m_columnFooter; // outer: filled yet
     std::optional<std::optional<FilledBand>> m_summary;

@@ -42,6 +42,12 @@ void FlowPlacer::placeBand(const FilledBand& band, qreal xMm, LayoutTarget& targ
 
 namespace {
 
+// Detail `index` of the flow is on its page for good once placed on the pages (not measured).
+void placed(FilledFlow& flow, size_t index, const LayoutTarget& target) {
+    if (!target.measures())
+        flow.letGoBefore(index + 1);
+}
+
 // Splits a text between its lines: the lines that end above sliceBottomMm (band coordinates)
 // stay in `text`, the others are returned. The lines share the text's height evenly, as wrapped
 // text is laid out.
@@ -179,8 +185,10 @@ void FlowPlacer::placeFlow(FilledFlow& flow, qreal xMm, LayoutTarget& target) {
             placeBand(*header, origin, target);
             target.pushRepeat([&header, origin, &target] { placeBandHere(*header, origin, target); });
         }
-        for (size_t i = 0; const FilledBand* detail = flow.detail(i); ++i)
+        for (size_t i = 0; const FilledBand* detail = flow.detail(i); ++i) {
             placeBand(*detail, origin, target);
+            placed(flow, i, target);
+        }
         if (header)
             target.popRepeat();
         if (flow.columnFooter())
@@ -254,6 +262,7 @@ void FlowPlacer::placeColumns(FilledFlow& flow, qreal originMm, LayoutTarget& ta
             placeAt(detail, column, y);
             y += detail->heightMm;
             lowest = std::max(lowest, y);
+            placed(flow, i, target);
         }
         if (!started) { // no rows: the heading alone, where it fits
             if (!target.fits(headerHeight + footerHeight) && !target.atTop()) {
@@ -305,6 +314,7 @@ void FlowPlacer::placeColumns(FilledFlow& flow, qreal originMm, LayoutTarget& ta
             placeAt(detail, column, rowTop);
             rowHeight = std::max(rowHeight, detail->heightMm);
             ++column;
+            placed(flow, i, target);
         }
         lowest = rowTop + rowHeight;
         footers(lowest);

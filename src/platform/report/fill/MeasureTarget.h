@@ -17,6 +17,7 @@ public:
     qreal topMm() const override { return m_top; }
     qreal bottomMm() const override { return m_bottom; }
     int pageIndex() const override { return 0; }
+    bool measures() const override { return true; }
     int addElement(int, const StaticPart&, const QPointF&) override { return -1; }
     void stretchElement(int, int, qreal) override {}
     [[noreturn]] void breakPage() override;
