@@ -4,7 +4,6 @@
 #include <ucontext.h>
 #include <unistd.h>
 
-#include <cstdint>
 #include <new>
 #include <utility>
 
@@ -25,6 +24,9 @@ constexpr size_t kStackBytes = size_t(8) * 1024 * 1024;
 
 // Thrown by suspend() in a body whose fiber is going away, so that the body unwinds.
 struct Unwind {};
+
+// The fiber whose body the next switch starts (makecontext passes only int arguments).
+thread_local Fiber* starting = nullptr;
 
 #ifdef R10_FIBER_ANNOTATE_ASAN
 // AddressSanitizer's own swapcontext warns on standard error and guesses at the stacks; the
@@ -112,10 +114,8 @@ bool Fiber::resume() {
         m_context->body.uc_stack.ss_sp = m_context->stack();
         m_context->body.uc_stack.ss_size = kStackBytes;
         m_context->body.uc_link = nullptr;
-        // makecontext passes int arguments only: the fiber's address goes in two halves.
-        const auto address = reinterpret_cast<std::uintptr_t>(this);
-        makecontext(&m_context->body, reinterpret_cast<void (*)()>(&Fiber::enter), 2,
-                    static_cast<unsigned>(address >> 32U), static_cast<unsigned>(address));
+        makecontext(&m_context->body, &Fiber::enter, 0);
+        starting = this;
     }
     switchToBody();
     if (m_error)
@@ -129,9 +129,8 @@ void Fiber::suspend() {
         throw Unwind();
 }
 
-void Fiber::enter(unsigned high, unsigned low) {
-    const std::uintptr_t address = (std::uintptr_t(high) << 32U) | std::uintptr_t(low);
-    reinterpret_cast<Fiber*>(address)->run();
+void Fiber::enter() {
+    starting->run();
 }
 
 void Fiber::run() {
