@@ -261,8 +261,8 @@ void PhRegisterReport::FillLegendas() {
             }
         }
     });
-    for (const auto& [chave, rows] : m_pendingRows)
-        m_data.selectionLists().replace(chave, rows);
+    for (const auto& [chave, list] : m_pendingRows)
+        m_data.selectionLists().replace(chave, list.rows);
     m_pendingRows.clear();
     m_legendasPreenchidas = true;
 }
@@ -273,7 +273,15 @@ void PhRegisterReport::AddClausulaInQtde(int Chave, const QString& Texto, double
                         .arg(Texto)
                         .arg(CaracterWidth)
                         .arg(Chave));
-    m_pendingRows[Chave].append({Qtde, {}, Texto});
+    PendingList& list = m_pendingRows[Chave];
+    const auto row = list.rowOfText.constFind(Texto);
+    if (row == list.rowOfText.constEnd()) {
+        list.rowOfText.insert(Texto, list.rows.size());
+        list.rows.append({Qtde, {}, Texto});
+    } else {
+        data::SelectionRow& kept = list.rows[*row];
+        kept.numero = kept.numero.toDouble() + Qtde;
+    }
 }
 
 } // namespace r10::ph

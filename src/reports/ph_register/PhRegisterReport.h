@@ -10,6 +10,7 @@
 #include "reports/ph_register/PhRegisterData.h"
 #include "reports/ph_register/ReportFilter.h"
 
+#include <QHash>
 #include <QLocale>
 #include <QStringList>
 
@@ -105,7 +106,9 @@ public:
 
     // Rebuilds selection lists 5 and 6 from Q_Anomalias, unless this generation already did.
     void FillLegendas();
-    // Adds one row to the list that FillLegendas writes under the key. Throws r10::Error, and
+    // Adds Qtde to the text's row of the list that FillLegendas writes under the key (a row per
+    // text: the legend queries sum NUMERO by text or test the text's presence, so a day of many
+    // thousands of half carcasses writes a few rows, not one per half). Throws r10::Error, and
     // adds nothing, when the text is wider than CaracterWidth.
     void AddClausulaInQtde(int Chave, const QString& Texto, double Qtde);
 
@@ -151,7 +154,11 @@ private:
     ChamberSection m_section;
     std::optional<QVariant> m_sectionCamara; // ID_CAMARA of m_section
     bool m_legendasPreenchidas = false;
-    std::map<int, QList<data::SelectionRow>> m_pendingRows;
+    struct PendingList {
+        QList<data::SelectionRow> rows;
+        QHash<QString, qsizetype> rowOfText;
+    };
+    std::map<int, PendingList> m_pendingRows;
     Progress m_progress;
     int m_page = 0; // pages started
 };
