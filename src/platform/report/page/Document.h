@@ -22,7 +22,7 @@ public:
     // Where the pages are kept.
     struct Storage {
         // Bytes of compact pages kept in memory; the pages after them go to the swap file.
-        qint64 memoryBudgetBytes = qint64(24) * 1024 * 1024;
+        qint64 memoryBudgetBytes = qint64(8) * 1024 * 1024;
         // Folder of the swap file; empty for the system's temporary folder (QDir::tempPath()).
         QString swapFolder;
     };
