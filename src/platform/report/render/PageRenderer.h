@@ -33,7 +33,10 @@ public:
     // Transform from mm to device pixels at dpi pixels per inch.
     static QTransform mmToDevice(qreal dpi);
 
-    // Lines shaped so far (found in none of the sets kept), for the tests.
+    // Lines kept over all fonts at most; beyond them the sets start again, so memory stays
+    // bounded on reports of any size.
+    static constexpr qsizetype kMaxKeptLines = 20000;
+    // Lines shaped so far (found in none of the sets kept).
     qsizetype shapedLines() const { return m_shapedLines; }
 
 private:
@@ -47,10 +50,6 @@ private:
         QFont font;
         QHash<QString, QList<QGlyphRun>> lines;
     };
-    // Lines kept over all fonts at most; beyond them the sets start again, so memory stays
-    // bounded on reports of any size.
-    static constexpr qsizetype kMaxKeptLines = 20000;
-
     void drawText(const TextElement& text, QPainter& painter);
     const QList<QGlyphRun>& glyphs(const QString& line, const TextStyle& style);
     FontGlyphs& fontGlyphs(const TextStyle& style);
