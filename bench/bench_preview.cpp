@@ -16,9 +16,11 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <malloc.h>
 #include <time.h>
 
 #include <cstdio>
@@ -75,6 +77,28 @@ void watchPreview(QWidget& owner, const Clock& clock, Times& times) {
     poll->start(0);
 }
 
+// Resident memory of this process in MiB from /proc/self/status: "VmRSS" now, "VmHWM" its peak.
+double residentMiB(const char* field) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0.0;
+    const QByteArray prefix = QByteArray(field) + ':';
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return 0.0;
+}
+
+// Starts the peak over from what is resident now, so that building the demo day does not count.
+void resetPeakMemory() {
+    malloc_trim(0);
+    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
+    if (!clearRefs.open(QIODevice::WriteOnly) || clearRefs.write("5") != 1)
+        std::fprintf(stderr,
+                     "cannot reset the peak memory (/proc/self/clear_refs): it includes the demo day\n");
+}
+
 Times previewOneReadyPage(QWidget& owner) {
     Times times;
     const Clock clock;
@@ -113,16 +137,20 @@ int run(int animalsPerDay, int chambers) {
 
     Times report;
     Times floor;
+    double before = 0.0;
     {
         r10::lookup::TF_PesquisaGlobal7Report pesquisa(&db);
         r10::ph::TF_RMapaRegistroPHV6 window(db, pesquisa);
         window.show();
         window.setDataAbate(options.start);
         floor = previewOneReadyPage(window);
+        resetPeakMemory();
+        before = residentMiB("VmRSS");
         const Clock clock;
         watchPreview(window, clock, report);
         window.B_Visualiza->performClick();
     }
+    const double peak = residentMiB("VmHWM");
     module.LibExit();
 
     std::printf("demo day: %d animals over both companies, %d chambers a line; line 1: %d pages\n",
@@ -130,6 +158,8 @@ int run(int animalsPerDay, int chambers) {
     std::printf("page 1 shown after %s\n", qPrintable(report.firstPage));
     std::printf("all pages after %s\n", qPrintable(report.lastPage));
     std::printf("floor: one ready page shown after %s (the window alone)\n", qPrintable(floor.firstPage));
+    std::printf("peak memory: %.0f MiB (%.0f MiB resident at the click, the window and the connection)\n",
+                peak, before);
     return report.pages > 0 ? 0 : 1;
 }
 

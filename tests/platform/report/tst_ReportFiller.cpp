@@ -378,6 +378,7 @@ private slots:
     void emptyMainPipelineGivesOnePage();
     void errorInHandlerEndsFill();
     void stepsHandOverPagesBeforeTheEnd();
+    void longSubreportHandsOverPagesAsItGoes();
     void copiesOwnTheirSubreports();
 };
 
@@ -977,6 +978,41 @@ void tst_ReportFiller::stepsHandOverPagesBeforeTheEnd() {
     QCOMPARE(document.pageCount(), expected.pageCount());
     QCOMPARE(textsOf(document, pageNumber), textsOf(expected, pageNumber));
     QCOMPARE(textsOf(document, QStringLiteral("ppDBText8")), textsOf(expected, QStringLiteral("ppDBText8")));
+    QCOMPARE(filler.eventLog(), wholeFiller.eventLog());
+}
+
+// One chamber opening of thousands of half carcasses is one row of the main report: its pages are
+// handed over as they are done, after only the rows they show were read, and a run left in the
+// middle of it is unwound without harm to the next one.
+void tst_ReportFiller::longSubreportHandsOverPagesAsItGoes() {
+    const int items = 3000;
+    ReportFiller::Options options;
+    options.printTime = QDateTime(QDate(2024, 3, 7), QTime(10, 0));
+    ChamberReport whole(Chambers{{1, {items}}});
+    ReportFiller wholeFiller(options);
+    const Document expected = wholeFiller.fill(whole.report);
+    QVERIFY(expected.pageCount() > 20);
+
+    const QString rowEvent = QStringLiteral("ppDetailBand5BeforePrint");
+    ChamberReport stepped(Chambers{{1, {items}}});
+    ReportFiller filler(options);
+    {
+        FillRun abandoned = filler.start(stepped.report);
+        while (abandoned.completedPages() == 0)
+            QVERIFY(abandoned.step());
+        const int rowsRead = static_cast<int>(filler.eventLog().count(rowEvent));
+        QVERIFY2(rowsRead < items / 10, qPrintable(QString::number(rowsRead)));
+        QCOMPARE(abandoned.completedPage(0).elements.size(), expected.page(0).elements.size());
+    }
+    FillRun run = filler.start(stepped.report);
+    int steps = 0;
+    while (run.step())
+        ++steps;
+    QVERIFY(steps >= expected.pageCount());
+    const Document document = run.takeDocument();
+    QCOMPARE(document.pageCount(), expected.pageCount());
+    QCOMPARE(textsOf(document, QStringLiteral("ppDBText24")),
+             textsOf(expected, QStringLiteral("ppDBText24")));
     QCOMPARE(filler.eventLog(), wholeFiller.eventLog());
 }
 

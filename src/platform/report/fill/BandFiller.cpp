@@ -100,35 +100,6 @@ std::optional<FilledBand> BandFiller::fillBand(Band& band, Report& owner) {
     return filled;
 }
 
-FilledFlow BandFiller::fillFlow(Report& child) {
-    run(child.beforePrint);
-    resetSums(child);
-    FilledFlow flow;
-    flow.leftMm = child.pageSetup.marginsMm.left();
-    flow.columns = child.columns;
-    if (child.pipeline)
-        child.pipeline->first();
-    const auto fillOptional = [&](std::optional<Band>& band) -> std::optional<FilledBand> {
-        return band ? fillBand(*band, child) : std::nullopt;
-    };
-    flow.title = fillOptional(child.title);
-    flow.columnHeader = fillOptional(child.columnHeader);
-    const auto fillDetail = [&] {
-        if (auto detail = fillOptional(child.detail))
-            flow.details.push_back(std::move(*detail));
-        accumulateSums(child);
-    };
-    if (!child.pipeline) {
-        fillDetail();
-    } else {
-        for (; !child.pipeline->eof(); child.pipeline->next())
-            fillDetail();
-    }
-    flow.columnFooter = fillOptional(child.columnFooter);
-    flow.summary = fillOptional(child.summary);
-    return flow;
-}
-
 QString BandFiller::textOf(const PrintObject& object, Report& owner) const {
     switch (object.kind) {
     case ObjectKind::Label:
@@ -241,7 +212,7 @@ qreal BandFiller::fillObject(PrintObject& object, Report& owner, const Band& ban
             if (earlier && earlier->object == object.shiftRelativeTo)
                 part.anchor = static_cast<int>(i);
         }
-        part.flow = std::make_shared<const FilledFlow>(fillFlow(*object.childReport));
+        part.flow = std::make_shared<FilledFlow>(*this, *object.childReport);
         filled.parts.push_back(std::move(part));
         return 0.0;
     }

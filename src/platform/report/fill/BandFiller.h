@@ -16,7 +16,8 @@ namespace r10::report {
 
 // Fills bands: runs their events, gives their objects values from the current rows, measures and
 // breaks their texts and stretches them (the prepare and stretch steps). Child reports of
-// subreports are filled in full here, each from its pipeline's first row.
+// subreports are filled as their placement reads them (FilledFlow), each from its pipeline's first
+// row.
 class BandFiller {
 public:
     // eventLog receives the name of every handler run.
@@ -34,8 +35,6 @@ public:
     // Runs the band's before-print event, then fills its visible objects; nothing when the band
     // is hidden. owner is the report whose pipeline the band's data objects read.
     std::optional<FilledBand> fillBand(Band& band, Report& owner);
-    // Fills a child report in full.
-    FilledFlow fillFlow(Report& child);
 
     // Text of a page-number system variable; a pageCount of 0 is not known yet.
     static QString pageText(SystemVariableKind variable, int pageNumber, int pageCount);

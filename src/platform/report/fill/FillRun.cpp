@@ -1,5 +1,6 @@
 #include "platform/report/fill/FillRun.h"
 
+#include "platform/core/Fiber.h"
 #include "platform/report/definition/Report.h"
 #include "platform/report/fill/BandFiller.h"
 #include "platform/report/fill/FlowPlacer.h"
@@ -7,7 +8,9 @@
 
 namespace r10::report {
 
-// One fill of a main report: the driver of groups, details and pages.
+// One fill of a main report: the driver of groups, details and pages. It runs on a fiber of its
+// own, which hands control back after every row of the pipeline and every completed page, even
+// from deep inside a subreport of thousands of rows.
 class FillRun::Fill {
 public:
     Fill(Report& report, TextMeasurer& measurer, const QLocale& locale, const QDateTime& printTime,
@@ -18,6 +21,26 @@ public:
         , m_pages(report.pageSetup, report.pageFooter ? report.pageFooter->heightMm : 0.0, measurer) {
         m_pages.onPageStart = [this] { startPage(); };
         m_pages.onPageEnd = [this] { endPage(); };
+        m_pages.onPageCompleted = [this] { m_fiber.suspend(); };
+    }
+
+    // Runs until the next row or page is done; false once the fill has finished.
+    bool resume() { return m_fiber.resume(); }
+
+    void abandon() { m_stage = Stage::Finished; }
+    bool finished() const { return m_stage == Stage::Finished; }
+    int completedPages() const { return finished() ? m_document.pageCount() : m_pages.completedPages(); }
+    Page completedPage(int index) const {
+        return finished() ? m_document.page(index) : m_pages.provisionalPage(index);
+    }
+    Document takeDocument() { return std::move(m_document); }
+
+private:
+    enum class Stage { Start, Rows, End, Finished };
+
+    void run() {
+        while (step())
+            m_fiber.suspend();
     }
 
     bool step() {
@@ -40,17 +63,6 @@ public:
         }
         return m_stage != Stage::Finished;
     }
-
-    void abandon() { m_stage = Stage::Finished; }
-    bool finished() const { return m_stage == Stage::Finished; }
-    int completedPages() const { return finished() ? m_document.pageCount() : m_pages.completedPages(); }
-    Page completedPage(int index) const {
-        return finished() ? m_document.page(index) : m_pages.provisionalPage(index);
-    }
-    Document takeDocument() { return std::move(m_document); }
-
-private:
-    enum class Stage { Start, Rows, End, Finished };
 
     void begin() {
         m_filler.run(m_report.beforePrint);
@@ -163,6 +175,8 @@ private:
     // Level of the outermost group the current row opens, and whether it is the first row.
     size_t m_opening = 0;
     bool m_firstRow = true;
+    // Last: a run destroyed while suspended unwinds the fill before its parts go.
+    Fiber m_fiber{[this](Fiber&) { run(); }};
 };
 
 FillRun::FillRun(Report& report, TextMeasurer& measurer, const QLocale& locale, const QDateTime& printTime,
@@ -175,7 +189,7 @@ FillRun::~FillRun() = default;
 
 bool FillRun::step() {
     try {
-        return m_fill->step();
+        return m_fill->resume();
     } catch (...) {
         m_fill->abandon();
         throw;

@@ -14,18 +14,20 @@ struct Report;
 class TextMeasurer;
 
 // One fill of a report, advanced a step at a time so that the caller can show the pages built so
-// far and let its event loop run between steps. A step is the report's start (its before-print
-// event, title and first page headers), one row of its pipeline with the group headers and footers
-// around it, or its end (the summary, the last page and the page numbers). Everything runs on the
-// caller's thread, events and pipelines included.
+// far and let its event loop run between steps. A step ends where the report's start (its
+// before-print event, title and first page headers), one row of its pipeline with the group headers
+// and footers around it, its end (the summary, the last page and the page numbers) or a page is
+// done, whichever comes first: a row whose subreport runs over hundreds of pages takes as many
+// steps. Everything runs on the caller's thread, events and pipelines included.
 //
 //     FillRun run = filler.start(report);
 //     while (run.step())
 //         show(run.completedPages());       // pages 0 .. completedPages() - 1 no longer change
 //     Document pages = run.takeDocument();
 //
-// Destroying a run that has not finished abandons the fill; the report's pipelines are then left
-// where the fill stopped. Made by ReportFiller::start(), which must outlive it.
+// Destroying a run that has not finished abandons the fill (unwinding it where it stopped); the
+// report's pipelines are then left where the fill stopped. Made by ReportFiller::start(), which must outlive
+// it.
 class FillRun {
 public:
     // Called by ReportFiller::start(): the measurer and the event log are the filler's.
@@ -40,7 +42,8 @@ public:
     bool step();
     bool finished() const;
 
-    // Pages that no later step changes except for their page numbers: all pages once finished.
+    // Pages that no later step changes except for their page numbers (and, rarely, a box stretched
+    // behind a subreport that ran on): all pages once finished.
     int completedPages() const;
     // A copy of completed page `index` (0-based). Before the fill finishes, "page N of M" texts read
     // "Página N de …", since the count is not known yet.

@@ -13,7 +13,7 @@
 
 namespace r10::report {
 
-struct FilledFlow;
+class FilledFlow;
 
 // An element of a filled band, in mm from the band's top-left corner.
 struct StaticPart {
@@ -26,14 +26,14 @@ struct StaticPart {
     bool pageVariableAutoSize = false;
 };
 
-// A subreport of a filled band: its child report, filled in full, placed when the band is.
+// A subreport of a filled band: its child report, filled as the band's placement reads it.
 struct FlowPart {
     QString object;
     QPointF posMm; // from the band's top-left corner
     bool keepTogether = false;
     int anchor = -1; // index in the band's parts of the subreport this one shifts relative to
     qreal gapMm = 0.0;
-    std::shared_ptr<const FilledFlow> flow;
+    std::shared_ptr<FilledFlow> flow;
 };
 
 using BandPart = std::variant<StaticPart, FlowPart>;

@@ -42,6 +42,12 @@ void FlowPlacer::placeBand(const FilledBand& band, qreal xMm, LayoutTarget& targ
 
 namespace {
 
+// Detail `index` of the flow is on its page for good once placed on the pages (not measured).
+void placed(FilledFlow& flow, size_t index, const LayoutTarget& target) {
+    if (!target.measures())
+        flow.letGoBefore(index + 1);
+}
+
 // Splits a text between its lines: the lines that end above sliceBottomMm (band coordinates)
 // stay in `text`, the others are returned. The lines share the text's height evenly, as wrapped
 // text is laid out.
@@ -156,52 +162,65 @@ void FlowPlacer::placeWithFlows(const FilledBand& band, qreal xMm, LayoutTarget&
     target.setY(end);
 }
 
-bool FlowPlacer::fitsFrom(const FilledFlow& flow, qreal xMm, const LayoutTarget& target, qreal yMm) {
+bool FlowPlacer::fitsFrom(FilledFlow& flow, qreal xMm, const LayoutTarget& target, qreal yMm) {
     MeasureTarget measure(target);
     measure.setY(yMm);
-    placeFlow(flow, xMm, measure);
-    return !measure.broke();
+    try {
+        placeFlow(flow, xMm, measure);
+    } catch (const MeasureTarget::PageBroken&) {
+        return false;
+    }
+    return true;
 }
 
-void FlowPlacer::placeFlow(const FilledFlow& flow, qreal xMm, LayoutTarget& target) {
-    const qreal origin = xMm + flow.leftMm;
-    if (flow.title)
-        placeBand(*flow.title, origin, target);
-    if (flow.columns.count > 1) {
+void FlowPlacer::placeFlow(FilledFlow& flow, qreal xMm, LayoutTarget& target) {
+    const qreal origin = xMm + flow.leftMm();
+    if (flow.title())
+        placeBand(*flow.title(), origin, target);
+    if (flow.columns().count > 1) {
         placeColumns(flow, origin, target);
     } else {
-        if (flow.columnHeader) {
-            placeBand(*flow.columnHeader, origin, target);
-            target.pushRepeat(
-                [&flow, origin, &target] { placeBandHere(*flow.columnHeader, origin, target); });
+        const std::optional<FilledBand>& header = flow.columnHeader();
+        if (header) {
+            placeBand(*header, origin, target);
+            target.pushRepeat([&header, origin, &target] { placeBandHere(*header, origin, target); });
         }
-        for (const FilledBand& detail : flow.details)
-            placeBand(detail, origin, target);
-        if (flow.columnHeader)
+        for (size_t i = 0; const FilledBand* detail = flow.detail(i); ++i) {
+            placeBand(*detail, origin, target);
+            placed(flow, i, target);
+        }
+        if (header)
             target.popRepeat();
-        if (flow.columnFooter)
-            placeBand(*flow.columnFooter, origin, target);
+        if (flow.columnFooter())
+            placeBand(*flow.columnFooter(), origin, target);
     }
-    if (flow.summary)
-        placeBand(*flow.summary, origin, target);
+    if (flow.summary())
+        placeBand(*flow.summary(), origin, target);
 }
 
-void FlowPlacer::placeColumns(const FilledFlow& flow, qreal originMm, LayoutTarget& target) {
-    const ColumnLayout& columns = flow.columns;
-    const qreal headerHeight = flow.columnHeader ? flow.columnHeader->heightMm : 0.0;
-    const qreal footerHeight = flow.columnFooter ? flow.columnFooter->heightMm : 0.0;
+void FlowPlacer::placeColumns(FilledFlow& flow, qreal originMm, LayoutTarget& target) {
+    const ColumnLayout& columns = flow.columns();
+    const std::optional<FilledBand>& header = flow.columnHeader();
+    const std::optional<FilledBand>& footer = flow.columnFooter();
+    const qreal headerHeight = header ? header->heightMm : 0.0;
+    const qreal footerHeight = footer ? footer->heightMm : 0.0;
     const auto columnX = [&](int column) { return originMm + column * columns.pitchMm; };
-    const auto placeAt = [&](const std::optional<FilledBand>& band, int column, qreal y) {
+    const auto placeAt = [&](const FilledBand* band, int column, qreal y) {
         if (!band)
             return;
         target.setY(y);
         placeBandHere(*band, columnX(column), target);
     };
-    for (const FilledBand& detail : flow.details) {
-        if (detail.hasFlows())
+    const FilledBand* const headerBand = header ? &*header : nullptr;
+    const FilledBand* const footerBand = footer ? &*footer : nullptr;
+    // Rows are read one by one as they are placed.
+    const auto row = [&flow](size_t index) {
+        const FilledBand* detail = flow.detail(index);
+        if (detail && detail->hasFlows())
             throw Error(QStringLiteral("Sub-relatório em banda de detalhe com colunas não é suportado (%1)")
-                            .arg(detail.name));
-    }
+                            .arg(detail->name));
+        return detail;
+    };
     // Headings start every column (across: every column of the first row on a page). A column is
     // started only where its heading and its first row fit, so a heading never stands alone at a
     // page's end and no row runs into the page footer.
@@ -215,7 +234,7 @@ void FlowPlacer::placeColumns(const FilledFlow& flow, qreal originMm, LayoutTarg
         bool noFurtherPage = false; // while a page is being set up, no page break is possible
         const auto nextColumn = [&] {
             if (started) {
-                placeAt(flow.columnFooter, column, y);
+                placeAt(footerBand, column, y);
                 lowest = std::max(lowest, y + footerHeight);
             }
             if (++column == columns.count) {
@@ -230,43 +249,46 @@ void FlowPlacer::placeColumns(const FilledFlow& flow, qreal originMm, LayoutTarg
             y = columnTop;
             started = false;
         };
-        for (const FilledBand& detail : flow.details) {
+        for (size_t i = 0; const FilledBand* detail = row(i); ++i) {
             // Only a row taller than a whole column is placed where it does not fit.
-            while (!target.fitsAt(y, (started ? 0.0 : headerHeight) + detail.heightMm + footerHeight) &&
+            while (!target.fitsAt(y, (started ? 0.0 : headerHeight) + detail->heightMm + footerHeight) &&
                    !(!started && (atPageTop(columnTop) || noFurtherPage)))
                 nextColumn();
             if (!started) {
-                placeAt(flow.columnHeader, column, y);
+                placeAt(headerBand, column, y);
                 y += headerHeight;
                 started = true;
             }
             placeAt(detail, column, y);
-            y += detail.heightMm;
+            y += detail->heightMm;
             lowest = std::max(lowest, y);
+            placed(flow, i, target);
         }
         if (!started) { // no rows: the heading alone, where it fits
             if (!target.fits(headerHeight + footerHeight) && !target.atTop()) {
                 target.breakPage();
                 columnTop = lowest = y = target.y();
             }
-            placeAt(flow.columnHeader, column, y);
+            placeAt(headerBand, column, y);
             y += headerHeight;
         }
-        placeAt(flow.columnFooter, column, y);
+        placeAt(footerBand, column, y);
         lowest = std::max(lowest, y + footerHeight);
     } else {
         const auto headers = [&](qreal y) {
             for (int c = 0; c < columns.count; ++c)
-                placeAt(flow.columnHeader, c, y);
+                placeAt(headerBand, c, y);
         };
         const auto footers = [&](qreal y) {
             for (int c = 0; c < columns.count; ++c)
-                placeAt(flow.columnFooter, c, y);
+                placeAt(footerBand, c, y);
         };
         // The headings and the first row of cells start together.
         qreal firstRowHeight = 0.0;
-        for (size_t i = 0; i < flow.details.size() && i < static_cast<size_t>(columns.count); ++i)
-            firstRowHeight = std::max(firstRowHeight, flow.details[i].heightMm);
+        for (size_t i = 0; i < static_cast<size_t>(columns.count); ++i) {
+            if (const FilledBand* detail = row(i))
+                firstRowHeight = std::max(firstRowHeight, detail->heightMm);
+        }
         if (!target.fits(headerHeight + firstRowHeight + footerHeight) && !target.atTop()) {
             target.breakPage();
             columnTop = target.y();
@@ -274,14 +296,14 @@ void FlowPlacer::placeColumns(const FilledFlow& flow, qreal originMm, LayoutTarg
         headers(columnTop);
         qreal rowTop = columnTop + headerHeight;
         qreal rowHeight = 0.0;
-        for (const FilledBand& detail : flow.details) {
+        for (size_t i = 0; const FilledBand* detail = row(i); ++i) {
             if (column == columns.count) {
                 column = 0;
                 rowTop += rowHeight;
                 rowHeight = 0.0;
             }
             if (column == 0 && rowTop > columnTop + headerHeight &&
-                !target.fitsAt(rowTop, detail.heightMm + footerHeight)) {
+                !target.fitsAt(rowTop, detail->heightMm + footerHeight)) {
                 footers(rowTop);
                 target.setY(rowTop + footerHeight);
                 target.breakPage();
@@ -290,8 +312,9 @@ void FlowPlacer::placeColumns(const FilledFlow& flow, qreal originMm, LayoutTarg
                 rowTop = columnTop + headerHeight;
             }
             placeAt(detail, column, rowTop);
-            rowHeight = std::max(rowHeight, detail.heightMm);
+            rowHeight = std::max(rowHeight, detail->heightMm);
             ++column;
+            placed(flow, i, target);
         }
         lowest = rowTop + rowHeight;
         footers(lowest);

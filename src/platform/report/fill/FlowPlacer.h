@@ -17,16 +17,17 @@ public:
     static void placeBand(const FilledBand& band, qreal xMm, LayoutTarget& target);
     // Places a band at the target's position without any page break.
     static void placeBandHere(const FilledBand& band, qreal xMm, LayoutTarget& target);
-    static void placeFlow(const FilledFlow& flow, qreal xMm, LayoutTarget& target);
-    // Whether the flow placed from yMm on the target's current page stays on that page.
-    static bool fitsFrom(const FilledFlow& flow, qreal xMm, const LayoutTarget& target, qreal yMm);
+    static void placeFlow(FilledFlow& flow, qreal xMm, LayoutTarget& target);
+    // Whether the flow placed from yMm on the target's current page stays on that page. Reads the
+    // flow only as far as the page reaches.
+    static bool fitsFrom(FilledFlow& flow, qreal xMm, const LayoutTarget& target, qreal yMm);
 
 private:
     // A band taller than the whole body of a page runs over as many pages as it needs, cut between
     // its elements and between the lines of its texts, so nothing is lost or drawn over a footer.
     static void placeAcrossPages(const FilledBand& band, qreal xMm, LayoutTarget& target);
     static void placeWithFlows(const FilledBand& band, qreal xMm, LayoutTarget& target);
-    static void placeColumns(const FilledFlow& flow, qreal originMm, LayoutTarget& target);
+    static void placeColumns(FilledFlow& flow, qreal originMm, LayoutTarget& target);
     static void addStatic(const FilledBand& band, const QPointF& originMm, int page, qreal bandBottomMm,
                           LayoutTarget& target);
 };

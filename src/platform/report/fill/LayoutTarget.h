@@ -25,6 +25,8 @@ public:
     // Lowest position the body may reach on the current page (top of the page footer).
     virtual qreal bottomMm() const = 0;
     virtual int pageIndex() const = 0;
+    // Whether what is placed here is only measured (and placed for good later).
+    virtual bool measures() const { return false; }
     bool atTop() const;
     // Whether heightMm from y() (or from yMm) stays above bottomMm().
     bool fits(qreal heightMm) const { return fitsAt(m_y, heightMm); }

@@ -9,9 +9,7 @@ MeasureTarget::MeasureTarget(const LayoutTarget& from)
 }
 
 void MeasureTarget::breakPage() {
-    ++m_page;
-    setY(m_top);
-    runRepeats();
+    throw PageBroken();
 }
 
 } // namespace r10::report

@@ -2,6 +2,8 @@
 
 #include "platform/report/fill/BandFiller.h"
 
+#include <optional>
+
 namespace r10::report {
 
 PageBuilder::PageBuilder(const PageSetup& setup, qreal footerHeightMm, TextMeasurer& measurer)
@@ -14,10 +16,9 @@ void PageBuilder::start() {
 }
 
 void PageBuilder::startPage() {
-    Page page;
-    page.number = static_cast<int>(m_pages.size()) + 1;
-    page.sizeMm = m_setup.paperMm;
-    m_pages.push_back(std::move(page));
+    m_current = Page();
+    m_current.number = m_document.pageCount() + 1;
+    m_current.sizeMm = m_setup.paperMm;
     m_pendingNumbers.emplace_back();
     setY(m_setup.marginsMm.top());
     // Headers that do not fit are drawn over the body rather than starting yet another page.
@@ -38,45 +39,65 @@ void PageBuilder::breakPage() {
     if (onPageEnd)
         onPageEnd();
     m_inPageSetup = false;
+    m_document.appendPage(m_current);
     startPage();
+    if (onPageCompleted)
+        onPageCompleted();
 }
 
 int PageBuilder::addElement(int page, const StaticPart& part, const QPointF& offsetMm) {
-    std::vector<Element>& elements = m_pages.at(static_cast<size_t>(page)).elements;
-    elements.push_back(part.element);
-    translateElement(elements.back(), offsetMm);
-    const int index = static_cast<int>(elements.size()) - 1;
+    Element element = part.element;
+    translateElement(element, offsetMm);
+    std::optional<TextElement> pageNumber;
     if (part.pageVariable)
+        pageNumber = std::get<TextElement>(element);
+    int index = 0;
+    if (page == pageIndex()) {
+        m_current.elements.push_back(std::move(element));
+        index = static_cast<int>(m_current.elements.size()) - 1;
+    } else {
+        index = m_document.addElement(page, std::move(element));
+    }
+    if (pageNumber)
         m_pendingNumbers.at(static_cast<size_t>(page))
-            .push_back({index, *part.pageVariable, part.pageVariableAutoSize});
+            .push_back({index, std::move(*pageNumber), *part.pageVariable, part.pageVariableAutoSize});
     return index;
 }
 
 void PageBuilder::stretchElement(int page, int index, qreal bottomMm) {
-    Element& element = m_pages.at(static_cast<size_t>(page)).elements.at(static_cast<size_t>(index));
-    if (auto* box = std::get_if<BoxElement>(&element)) {
-        box->rectMm.setBottom(std::max(box->rectMm.top(), bottomMm));
-    } else if (auto* line = std::get_if<LineElement>(&element)) {
-        line->lineMm.setP2(QPointF(line->lineMm.x2(), std::max(line->lineMm.y1(), bottomMm)));
+    const auto stretch = [bottomMm](Element& element) {
+        if (auto* box = std::get_if<BoxElement>(&element)) {
+            box->rectMm.setBottom(std::max(box->rectMm.top(), bottomMm));
+        } else if (auto* line = std::get_if<LineElement>(&element)) {
+            line->lineMm.setP2(QPointF(line->lineMm.x2(), std::max(line->lineMm.y1(), bottomMm)));
+        }
+    };
+    if (page == pageIndex()) {
+        stretch(m_current.elements.at(static_cast<size_t>(index)));
+        return;
     }
+    // A band's boxes behind a subreport that ran on to later pages: read back, once per such band.
+    Element element = m_document.page(page).elements.at(static_cast<size_t>(index));
+    stretch(element);
+    m_document.replaceElement(page, index, std::move(element));
+}
+
+TextElement PageBuilder::numberText(const PendingNumber& pending, int pageIndex, int pageCount) const {
+    TextElement text = pending.placed;
+    const TextElement laidOut =
+        m_measurer.layout(BandFiller::pageText(pending.variable, pageIndex + 1, pageCount), text.style,
+                          text.rectMm, false, pending.autoSize);
+    text.rectMm = laidOut.rectMm;
+    text.text = laidOut.text;
+    text.lines = laidOut.lines;
+    return text;
 }
 
 Page PageBuilder::provisionalPage(int index) const {
-    Page page = m_pages.at(static_cast<size_t>(index));
-    resolveNumbers(page, index, 0);
+    Page page = m_document.page(index);
+    for (const PendingNumber& pending : m_pendingNumbers.at(static_cast<size_t>(index)))
+        page.elements.at(static_cast<size_t>(pending.index)) = numberText(pending, index, 0);
     return page;
-}
-
-void PageBuilder::resolveNumbers(Page& page, int index, int pageCount) const {
-    for (const PendingNumber& pending : m_pendingNumbers.at(static_cast<size_t>(index))) {
-        auto& text = std::get<TextElement>(page.elements.at(static_cast<size_t>(pending.index)));
-        const TextElement laidOut =
-            m_measurer.layout(BandFiller::pageText(pending.variable, index + 1, pageCount), text.style,
-                              text.rectMm, false, pending.autoSize);
-        text.rectMm = laidOut.rectMm;
-        text.text = laidOut.text;
-        text.lines = laidOut.lines;
-    }
 }
 
 Document PageBuilder::finish(const QString& title) {
@@ -84,15 +105,16 @@ Document PageBuilder::finish(const QString& title) {
     if (onPageEnd)
         onPageEnd();
     m_inPageSetup = false;
-    const int count = static_cast<int>(m_pages.size());
-    for (int index = 0; index < count; ++index)
-        resolveNumbers(m_pages[static_cast<size_t>(index)], index, count);
+    m_document.appendPage(m_current);
+    m_current = Page();
+    const int count = m_document.pageCount();
+    for (int index = 0; index < count; ++index) {
+        for (const PendingNumber& pending : m_pendingNumbers.at(static_cast<size_t>(index)))
+            m_document.replaceElement(index, pending.index, numberText(pending, index, count));
+    }
     m_pendingNumbers.clear();
-    Document document;
+    Document document = std::move(m_document);
     document.title = title;
-    for (Page& page : m_pages)
-        document.appendPage(page);
-    m_pages.clear();
     return document;
 }
 
