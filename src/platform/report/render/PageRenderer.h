@@ -19,7 +19,8 @@ namespace r10::report {
 //
 // A renderer keeps the glyphs of the lines it has drawn, one set per font and text, so that a
 // line printed again (a label, a status, a number that recurs on every page) is not shaped
-// again. Keep one renderer for all the pages of one output; render() is for a single page.
+// again. Keep one renderer for all the pages of one output, used by one thread at a time;
+// render() is for a single page.
 class PageRenderer {
 public:
     // Draws the page's elements in order. The painter's transform must map mm (from the page's
