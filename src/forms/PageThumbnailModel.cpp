@@ -4,35 +4,43 @@
 
 namespace r10::forms {
 
+namespace {
+
+// About 240 thumbnails of an A4 page.
+constexpr int CacheKiB = 8 * 1024;
+
+} // namespace
+
 PageThumbnailModel::PageThumbnailModel(QObject* parent)
-    : QAbstractListModel(parent) {}
+    : QAbstractListModel(parent)
+    , m_thumbnails(CacheKiB) {}
 
 void PageThumbnailModel::setDocument(const report::Document* document) {
     beginResetModel();
     m_document = document;
-    m_thumbnails.assign(document ? static_cast<size_t>(document->pageCount()) : 0, QPixmap());
+    m_rows = document ? document->pageCount() : 0;
+    m_thumbnails.clear();
     endResetModel();
 }
 
 void PageThumbnailModel::pagesAppended() {
-    const int shown = static_cast<int>(m_thumbnails.size());
     const int count = m_document ? m_document->pageCount() : 0;
-    if (count <= shown)
+    if (count <= m_rows)
         return;
-    beginInsertRows(QModelIndex(), shown, count - 1);
-    m_thumbnails.resize(static_cast<size_t>(count));
+    beginInsertRows(QModelIndex(), m_rows, count - 1);
+    m_rows = count;
     endInsertRows();
 }
 
 void PageThumbnailModel::pagesRedrawn() {
-    if (m_thumbnails.empty())
+    if (m_rows == 0)
         return;
-    m_thumbnails.assign(m_thumbnails.size(), QPixmap());
-    emit dataChanged(index(0), index(static_cast<int>(m_thumbnails.size()) - 1), {Qt::DecorationRole});
+    m_thumbnails.clear();
+    emit dataChanged(index(0), index(m_rows - 1), {Qt::DecorationRole});
 }
 
 int PageThumbnailModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(m_thumbnails.size());
+    return parent.isValid() ? 0 : m_rows;
 }
 
 QVariant PageThumbnailModel::data(const QModelIndex& index, int role) const {
@@ -42,11 +50,13 @@ QVariant PageThumbnailModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
         return QString::number(index.row() + 1);
     case Qt::DecorationRole: {
-        QPixmap& thumbnail = m_thumbnails[static_cast<size_t>(index.row())];
-        if (thumbnail.isNull()) {
-            const report::Page page = m_document->page(index.row());
-            thumbnail = ReportViewer::drawPage(page, Width / page.sizeMm.width(), 1.0);
-        }
+        if (const QPixmap* kept = m_thumbnails.object(index.row()))
+            return *kept;
+        const report::Page page = m_document->page(index.row());
+        const QPixmap thumbnail = ReportViewer::drawPage(page, Width / page.sizeMm.width(), 1.0);
+        ++m_thumbnailsDrawn;
+        const qint64 bytes = qint64(thumbnail.width()) * thumbnail.height() * thumbnail.depth() / 8;
+        m_thumbnails.insert(index.row(), new QPixmap(thumbnail), static_cast<qsizetype>(bytes / 1024 + 1));
         return thumbnail;
     }
     case Qt::TextAlignmentRole:

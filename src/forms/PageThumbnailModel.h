@@ -3,14 +3,14 @@
 #include "platform/report/page/Document.h"
 
 #include <QAbstractListModel>
+#include <QCache>
 #include <QPixmap>
-
-#include <vector>
 
 namespace r10::forms {
 
 // Small pictures of a document's pages for the list beside the preview. A thumbnail is drawn
-// only when the list first asks for it (when it scrolls into view) and then kept.
+// only when the list asks for it (when it scrolls into view) and kept while the thumbnails drawn
+// since take less than a few megabytes: a report of thousands of pages holds no picture of each.
 class PageThumbnailModel : public QAbstractListModel {
     Q_OBJECT
 public:
@@ -29,9 +29,15 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
+    // Thumbnails drawn so far (cache misses), for callers that watch the cost of the list.
+    int thumbnailsDrawn() const { return m_thumbnailsDrawn; }
+
 private:
     const report::Document* m_document = nullptr;
-    mutable std::vector<QPixmap> m_thumbnails;
+    int m_rows = 0;
+    // By row; the cost is in KiB.
+    mutable QCache<int, QPixmap> m_thumbnails;
+    mutable int m_thumbnailsDrawn = 0;
 };
 
 } // namespace r10::forms

@@ -1,5 +1,6 @@
 #include "forms/TCF_Preview7.h"
 
+#include "forms/PageThumbnailDelegate.h"
 #include "forms/PageThumbnailModel.h"
 #include "forms/PrintCommand.h"
 #include "forms/ReportViewer.h"
@@ -170,6 +171,7 @@ void TCF_Preview7::buildThumbnails() {
     lvMiniaturas->setModel(m_thumbnails);
     lvMiniaturas->setFocusPolicy(Qt::NoFocus);
     lvMiniaturas->setUniformItemSizes(true);
+    lvMiniaturas->setItemDelegate(new PageThumbnailDelegate(lvMiniaturas));
     lvMiniaturas->setIconSize(QSize(PageThumbnailModel::Width, PageThumbnailModel::Width));
     lvMiniaturas->setFixedWidth(PageThumbnailModel::Width + 40);
     lvMiniaturas->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -4,11 +4,12 @@
 #include <ucontext.h>
 #include <unistd.h>
 
-#include <cstdint>
 #include <new>
 #include <utility>
 
 #if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <sanitizer/asan_interface.h>
 #include <sanitizer/common_interface_defs.h>
 #define R10_FIBER_ANNOTATE_ASAN 1
 #endif
@@ -23,6 +24,23 @@ constexpr size_t kStackBytes = size_t(8) * 1024 * 1024;
 
 // Thrown by suspend() in a body whose fiber is going away, so that the body unwinds.
 struct Unwind {};
+
+// The fiber whose body the next switch starts (makecontext passes only int arguments).
+thread_local Fiber* starting = nullptr;
+
+#ifdef R10_FIBER_ANNOTATE_ASAN
+// AddressSanitizer's own swapcontext warns on standard error and guesses at the stacks; the
+// switches here tell it the stacks exactly (start/finish_switch_fiber), so the C library's is used.
+int switchContext(ucontext_t* from, const ucontext_t* to) {
+    using Swap = int (*)(ucontext_t*, const ucontext_t*);
+    static const auto swap = reinterpret_cast<Swap>(dlsym(RTLD_NEXT, "swapcontext"));
+    return swap(from, to);
+}
+#else
+int switchContext(ucontext_t* from, const ucontext_t* to) {
+    return swapcontext(from, to);
+}
+#endif
 
 } // namespace
 
@@ -39,12 +57,25 @@ struct Fiber::Context {
             munmap(mapping, mappedBytes);
             throw std::bad_alloc();
         }
+        unpoison();
     }
-    ~Context() { munmap(mapping, mappedBytes); }
+    ~Context() {
+        unpoison();
+        munmap(mapping, mappedBytes);
+    }
     Context(const Context&) = delete;
     Context& operator=(const Context&) = delete;
 
     void* stack() const { return static_cast<char*>(mapping) + guardBytes; }
+
+    // Frames a body left without returning (the last switch out of it) stay marked in
+    // AddressSanitizer's shadow, which outlives the mapping: a later stack at the same address
+    // must not inherit them.
+    void unpoison() const {
+#ifdef R10_FIBER_ANNOTATE_ASAN
+        ASAN_UNPOISON_MEMORY_REGION(stack(), kStackBytes);
+#endif
+    }
 
     const size_t guardBytes;
     const size_t mappedBytes;
@@ -83,10 +114,8 @@ bool Fiber::resume() {
         m_context->body.uc_stack.ss_sp = m_context->stack();
         m_context->body.uc_stack.ss_size = kStackBytes;
         m_context->body.uc_link = nullptr;
-        // makecontext passes int arguments only: the fiber's address goes in two halves.
-        const auto address = reinterpret_cast<std::uintptr_t>(this);
-        makecontext(&m_context->body, reinterpret_cast<void (*)()>(&Fiber::enter), 2,
-                    static_cast<unsigned>(address >> 32U), static_cast<unsigned>(address));
+        makecontext(&m_context->body, &Fiber::enter, 0);
+        starting = this;
     }
     switchToBody();
     if (m_error)
@@ -100,9 +129,8 @@ void Fiber::suspend() {
         throw Unwind();
 }
 
-void Fiber::enter(unsigned high, unsigned low) {
-    const std::uintptr_t address = (std::uintptr_t(high) << 32U) | std::uintptr_t(low);
-    reinterpret_cast<Fiber*>(address)->run();
+void Fiber::enter() {
+    starting->run();
 }
 
 void Fiber::run() {
@@ -126,7 +154,7 @@ void Fiber::switchToBody() {
     void* callerFakeStack = nullptr;
     __sanitizer_start_switch_fiber(&callerFakeStack, m_context->stack(), kStackBytes);
 #endif
-    swapcontext(&m_context->caller, &m_context->body);
+    switchContext(&m_context->caller, &m_context->body);
 #ifdef R10_FIBER_ANNOTATE_ASAN
     __sanitizer_finish_switch_fiber(callerFakeStack, nullptr, nullptr);
 #endif
@@ -141,7 +169,7 @@ void Fiber::switchToCaller(bool bodyEnds) {
 #else
     (void)bodyEnds;
 #endif
-    swapcontext(&m_context->body, &m_context->caller);
+    switchContext(&m_context->body, &m_context->caller);
 #ifdef R10_FIBER_ANNOTATE_ASAN
     __sanitizer_finish_switch_fiber(bodyFakeStack, &m_context->callerBottom, &m_context->callerSize);
 #endif

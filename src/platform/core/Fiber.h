@@ -37,7 +37,7 @@ public:
 
 private:
     struct Context;
-    static void enter(unsigned high, unsigned low);
+    static void enter();
     void run();
     void switchToBody();
     void switchToCaller(bool bodyEnds);

@@ -1,5 +1,6 @@
 // The preview of the pH register shows its pages while the rest is built: on a demo day of a real
 // embedded database, through the filter window's Visualiza, driven by mouse and keys offscreen.
+#include "forms/PageThumbnailModel.h"
 #include "forms/ReportViewer.h"
 #include "forms/TCF_Preview7.h"
 #include "lookup/TF_PesquisaGlobal7Report.h"
@@ -181,6 +182,15 @@ void tst_PhProgressivePreview::pagesArriveWhileTheUserPages() {
         QCOMPARE(preview.L_Status->text(), QStringLiteral("Página 2 de %1").arg(m_pages));
         QCOMPARE(preview.lvMiniaturas->model()->rowCount(), m_pages);
         QVERIFY(!preview.B_Cancela->isVisible());
+
+        // The list drew the thumbnails it showed (again once the count was known), not one for
+        // each page that arrived.
+        QListView* list = preview.lvMiniaturas;
+        const int inView = list->viewport()->height() / list->sizeHintForRow(0) + 2;
+        const int drawn =
+            static_cast<const r10::forms::PageThumbnailModel*>(list->model())->thumbnailsDrawn();
+        QVERIFY2(inView < m_pages / 2, qPrintable(QString::number(inView)));
+        QVERIFY2(drawn <= 3 * inView, qPrintable(QStringLiteral("%1 of %2").arg(drawn).arg(m_pages)));
         QTest::mouseClick(preview.B_Sair, Qt::LeftButton);
     }));
 }

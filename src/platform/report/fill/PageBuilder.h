@@ -51,10 +51,10 @@ public:
 private:
     // A page-number text as placed, to be laid out again once its number and the count are known.
     struct PendingNumber {
-        int index;
+        int index = 0;
         TextElement placed;
-        SystemVariableKind variable;
-        bool autoSize;
+        SystemVariableKind variable = SystemVariableKind::PageNumber;
+        bool autoSize = false;
     };
 
     void startPage();
