@@ -33,7 +33,12 @@ thread_local Fiber* starting = nullptr;
 // switches here tell it the stacks exactly (start/finish_switch_fiber), so the C library's is used.
 int switchContext(ucontext_t* from, const ucontext_t* to) {
     using Swap = int (*)(ucontext_t*, const ucontext_t*);
-    static const auto swap = reinterpret_cast<Swap>(dlsym(RTLD_NEXT, "swapcontext"));
+    static const auto swap = [] {
+        // Asked of the C library itself: the sanitizer runtime comes before it in any search.
+        void* libc = dlopen("libc.so.6", RTLD_LAZY | RTLD_NOLOAD);
+        void* real = libc ? dlsym(libc, "swapcontext") : nullptr;
+        return real ? reinterpret_cast<Swap>(real) : &swapcontext;
+    }();
     return swap(from, to);
 }
 #else
