@@ -193,10 +193,11 @@ int main(int argc, char** argv) {
         writer.setPageMargins(QMarginsF());
         QPainter painter(&writer);
         painter.setTransform(PageRenderer::mmToDevice(1200));
+        PageRenderer renderer;
         for (int i = 0; i < document.pageCount(); ++i) {
             if (i > 0)
                 writer.newPage();
-            PageRenderer::render(document.page(i), painter);
+            renderer.draw(document.page(i), painter);
         }
     }
     const double bare = seconds(timer);

@@ -41,9 +41,7 @@ int moveAll(const QStringList& names, const QDir& from, const QDir& to) {
                     .arg(folder, systemErrorText(code)));
 }
 
-} // namespace
-
-QImage PngExporter::toImage(const Page& page, qreal dpi) {
+QImage imageOf(const Page& page, qreal dpi, PageRenderer& renderer) {
     const QSize size(static_cast<int>(std::lround(page.sizeMm.width() / 25.4 * dpi)),
                      static_cast<int>(std::lround(page.sizeMm.height() / 25.4 * dpi)));
     QImage image(size, QImage::Format_RGB32);
@@ -55,18 +53,28 @@ QImage PngExporter::toImage(const Page& page, qreal dpi) {
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setTransform(PageRenderer::mmToDevice(dpi));
-    PageRenderer::render(page, painter);
+    renderer.draw(page, painter);
     return image;
 }
 
-void PngExporter::write(const Page& page, const QString& filePath, qreal dpi) {
-    const QImage image = toImage(page, dpi);
+void save(const QImage& image, const QString& filePath) {
     OutputFile file(filePath);
     if (!image.save(&file.device(), "PNG")) {
         file.checkWrites();
         throw Error(QStringLiteral("Não foi possível gravar a imagem \"%1\".").arg(filePath));
     }
     file.commit();
+}
+
+} // namespace
+
+QImage PngExporter::toImage(const Page& page, qreal dpi) {
+    PageRenderer renderer;
+    return imageOf(page, dpi, renderer);
+}
+
+void PngExporter::write(const Page& page, const QString& filePath, qreal dpi) {
+    save(toImage(page, dpi), filePath);
 }
 
 QString PngExporter::pageFileName(int number) {
@@ -91,10 +99,12 @@ void PngExporter::writePages(const Document& document, const QString& folder, qr
     if (!staging.isValid())
         failSet(folder, errno);
     QStringList pages;
+    // One renderer for the set: a line that recurs on the pages is shaped once.
+    PageRenderer renderer;
     for (int index = 0; index < document.pageCount(); ++index) {
         const Page page = document.page(index);
         pages << pageFileName(page.number);
-        write(page, QDir(staging.path()).filePath(pages.last()), dpi);
+        save(imageOf(page, dpi, renderer), QDir(staging.path()).filePath(pages.last()));
         if (progress)
             progress(index + 1, document.pageCount());
     }

@@ -71,6 +71,7 @@ void PrinterExporter::paint(const Document& document, QPagedPaintDevice& device,
     QPainter painter;
     if (!painter.begin(&device))
         throw Error(QStringLiteral("Não foi possível iniciar a impressão do relatório"));
+    PageRenderer renderer;
     for (int number = first; number <= last; ++number) {
         const Page page = document.page(number - 1);
         if (number > first) {
@@ -79,7 +80,7 @@ void PrinterExporter::paint(const Document& document, QPagedPaintDevice& device,
         }
         // Physical resolution: the mm of the page map to the device's own units, never to the screen's.
         painter.setTransform(PageRenderer::mmToDevice(device.logicalDpiX()));
-        PageRenderer::render(page, painter);
+        renderer.draw(page, painter);
         if (progress)
             progress(number - first + 1, last - first + 1);
     }
