@@ -55,8 +55,7 @@ QVariant PageThumbnailModel::data(const QModelIndex& index, int role) const {
         const report::Page page = m_document->page(index.row());
         const QPixmap thumbnail = ReportViewer::drawPage(page, Width / page.sizeMm.width(), 1.0);
         ++m_thumbnailsDrawn;
-        const qint64 bytes = qint64(thumbnail.width()) * thumbnail.height() * thumbnail.depth() / 8;
-        m_thumbnails.insert(index.row(), new QPixmap(thumbnail), static_cast<qsizetype>(bytes / 1024 + 1));
+        m_thumbnails.insert(index.row(), new QPixmap(thumbnail), ReportViewer::costKiB(thumbnail));
         return thumbnail;
     }
     case Qt::TextAlignmentRole:

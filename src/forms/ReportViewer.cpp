@@ -167,6 +167,10 @@ QPixmap ReportViewer::drawPage(const report::Page& page, qreal pixelsPerMm, qrea
     return pixmap;
 }
 
+int ReportViewer::costKiB(const QPixmap& drawn) {
+    return qMax(1, static_cast<int>(qint64(drawn.width()) * drawn.height() * 4 / 1024));
+}
+
 QPixmap ReportViewer::pagePixmap() {
     const qreal scale = pixelsPerMm();
     const qreal ratio = devicePixelRatioF();
@@ -175,8 +179,7 @@ QPixmap ReportViewer::pagePixmap() {
         return *cached;
     QPixmap pixmap = drawPage(m_document.page(m_page - 1), scale, ratio);
     ++m_pagesDrawn;
-    const int cost = qMax(1, static_cast<int>(qint64(pixmap.width()) * pixmap.height() * 4 / 1024));
-    m_cache.insert(key, new QPixmap(pixmap), cost);
+    m_cache.insert(key, new QPixmap(pixmap), costKiB(pixmap));
     return pixmap;
 }
 

@@ -54,6 +54,8 @@ public:
 
     // A page drawn at pixelsPerMm on white, for the screen.
     static QPixmap drawPage(const report::Page& page, qreal pixelsPerMm, qreal devicePixelRatio);
+    // What a drawn page weighs in a QCache whose cost is in KiB (at least 1).
+    static int costKiB(const QPixmap& drawn);
 
 signals:
     void pageChanged(int page);
