@@ -4,11 +4,13 @@
 #include "platform/db/Query.h"
 
 #include <QDateTime>
+#include <QScopeGuard>
 #include <QSqlField>
 #include <QSqlRecord>
 #include <QStringList>
 
 #include <algorithm>
+#include <utility>
 
 namespace r10::db {
 
@@ -83,15 +85,19 @@ const FieldDef& ClientDataSet::fieldByName(const QString& name) const {
     return const_cast<ClientDataSet*>(this)->fieldByName(name);
 }
 
-void ClientDataSet::setQuery(Query* query) {
+void ClientDataSet::setQuery(Query* query, Fetch fetch) {
     if (!query) {
         m_provider = nullptr;
         return;
     }
-    m_provider = [query](ClientDataSet& self) {
+    m_provider = [query, fetch](ClientDataSet& self) {
         query->execute();
-        self.loadFrom(*query);
-        query->close();
+        if (fetch == Fetch::All) {
+            self.loadFrom(*query);
+            query->close();
+        } else {
+            self.startReading(*query);
+        }
     };
 }
 
@@ -112,6 +118,7 @@ void ClientDataSet::open() {
 }
 
 void ClientDataSet::close() {
+    stopReading();
     m_state = State::Inactive;
     m_rows.clear();
     m_buffer.clear();
@@ -120,47 +127,78 @@ void ClientDataSet::close() {
 }
 
 void ClientDataSet::loadFrom(Query& query) {
-    const QSqlRecord record = query.record();
-    const int columns = record.count();
-    std::vector<int> target(columns, -1);
-    bool defineFields = m_fields.empty();
-    bool firstRow = true;
-    while (query.next()) {
-        if (firstRow && defineFields) {
-            for (int c = 0; c < columns; ++c)
-                m_fields.push_back(FieldDef{record.fieldName(c), typeOf(record.field(c), query.value(c))});
-        }
-        if (firstRow) {
-            for (int c = 0; c < columns; ++c)
-                target[c] = fieldIndex(record.fieldName(c));
-            firstRow = false;
-        }
-        QVector<QVariant> row(fieldCount());
-        int notANumber = -1;
-        for (int c = 0; c < columns; ++c) {
-            if (target[c] < 0)
-                continue;
-            const QVariant value = query.value(c);
-            if (notANumber < 0 && !readsAsNumber(value, m_fields[target[c]]))
-                notANumber = c;
-            row[target[c]] = convert(value, m_fields[target[c]]);
-        }
-        if (notANumber >= 0)
-            throw DatabaseError(
-                QStringLiteral("O valor \"%1\" do campo %2 não é um número (%3, linha %4: %5). Corrija o "
-                               "registro no banco de dados.")
-                    .arg(query.value(notANumber).toString(), record.fieldName(notANumber),
-                         m_name.isEmpty() ? QStringLiteral("consulta") : m_name)
-                    .arg(m_rows.size() + 1)
-                    .arg(describe(row, target[notANumber])));
-        m_rows.push_back(std::move(row));
-    }
-    if (firstRow && defineFields) {
-        for (int c = 0; c < columns; ++c)
-            m_fields.push_back(FieldDef{record.fieldName(c), typeOf(record.field(c), QVariant())});
-    }
+    startReading(query);
+    readRest();
     sortRows();
     first();
+}
+
+void ClientDataSet::startReading(Query& query) {
+    stopReading();
+    const QSqlRecord record = query.record();
+    const int columns = record.count();
+    const bool hasRow = query.next();
+    if (m_fields.empty()) {
+        for (int c = 0; c < columns; ++c)
+            m_fields.push_back(
+                FieldDef{record.fieldName(c), typeOf(record.field(c), hasRow ? query.value(c) : QVariant())});
+    }
+    m_targets.assign(columns, -1);
+    for (int c = 0; c < columns; ++c)
+        m_targets[c] = fieldIndex(record.fieldName(c));
+    if (!hasRow) {
+        query.close();
+        return;
+    }
+    m_reading = &query;
+    auto stop = qScopeGuard([this] { stopReading(); });
+    appendCurrentRow();
+    stop.dismiss();
+}
+
+bool ClientDataSet::readRow() const {
+    if (!m_reading)
+        return false;
+    auto stop = qScopeGuard([this] { stopReading(); });
+    if (!m_reading->next())
+        return false;
+    appendCurrentRow();
+    stop.dismiss();
+    return true;
+}
+
+void ClientDataSet::readRest() const {
+    while (readRow()) {
+    }
+}
+
+void ClientDataSet::stopReading() const {
+    if (m_reading)
+        std::exchange(m_reading, nullptr)->close();
+}
+
+void ClientDataSet::appendCurrentRow() const {
+    const Query& query = *m_reading;
+    QVector<QVariant> row(fieldCount());
+    int notANumber = -1;
+    for (int c = 0; c < static_cast<int>(m_targets.size()); ++c) {
+        const int f = m_targets[c];
+        if (f < 0)
+            continue;
+        const QVariant value = query.value(c);
+        if (notANumber < 0 && !readsAsNumber(value, m_fields[f]))
+            notANumber = c;
+        row[f] = convert(value, m_fields[f]);
+    }
+    if (notANumber >= 0)
+        throw DatabaseError(
+            QStringLiteral("O valor \"%1\" do campo %2 não é um número (%3, linha %4: %5). Corrija o "
+                           "registro no banco de dados.")
+                .arg(query.value(notANumber).toString(), query.record().fieldName(notANumber),
+                     m_name.isEmpty() ? QStringLiteral("consulta") : m_name)
+                .arg(m_rows.size() + 1)
+                .arg(describe(row, m_targets[notANumber])));
+    m_rows.push_back(std::move(row));
 }
 
 bool ClientDataSet::readsAsNumber(const QVariant& value, const FieldDef& field) {
@@ -226,13 +264,19 @@ void ClientDataSet::first() {
 }
 
 void ClientDataSet::last() {
+    readRest();
     m_current = static_cast<int>(m_rows.size()) - 1;
     m_eof = true;
     m_bof = m_rows.empty();
 }
 
+int ClientDataSet::recordCount() const {
+    readRest();
+    return static_cast<int>(m_rows.size());
+}
+
 void ClientDataSet::next() {
-    if (m_current + 1 < recordCount()) {
+    if (m_current + 1 < static_cast<int>(m_rows.size()) || readRow()) {
         ++m_current;
         m_bof = false;
     } else {
@@ -290,6 +334,7 @@ QVariant ClientDataSet::value(const QString& field) const {
 
 void ClientDataSet::append() {
     checkBrowse();
+    readRest();
     if (m_state != State::Browse)
         post();
     m_buffer = QVector<QVariant>(fieldCount());
@@ -344,6 +389,7 @@ void ClientDataSet::cancel() {
 
 void ClientDataSet::emptyDataSet() {
     checkBrowse();
+    stopReading();
     m_rows.clear();
     m_state = State::Browse;
     first();
@@ -362,6 +408,7 @@ void ClientDataSet::setIndexFieldName(const QString& field) {
 void ClientDataSet::sortRows() {
     if (m_indexField.isEmpty())
         return;
+    readRest();
     const int f = fieldIndex(m_indexField);
     std::stable_sort(m_rows.begin(), m_rows.end(),
                      [f](const QVector<QVariant>& a, const QVector<QVariant>& b) {

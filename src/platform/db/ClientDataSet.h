@@ -55,8 +55,12 @@ public:
 
     // Opening runs the provider (which loads the rows) or, without one, starts empty.
     void setProvider(Provider provider) { m_provider = std::move(provider); }
-    // Opening runs the query and fetches every row.
-    void setQuery(Query* query);
+    // When a table on a query reads its rows: all of them as it opens, or each one as navigation
+    // first reaches it (the statement stays open meanwhile; the first row is read as it opens, and
+    // anything that needs them all, such as recordCount(), last() or an index, reads the rest).
+    enum class Fetch { All, OnDemand };
+    // Opening runs the query and reads its rows as `fetch` says.
+    void setQuery(Query* query, Fetch fetch = Fetch::All);
     void open();
     void close();
     bool isActive() const { return m_state != State::Inactive; }
@@ -66,7 +70,7 @@ public:
     void loadFrom(Query& query);
 
     // Navigation.
-    int recordCount() const { return static_cast<int>(m_rows.size()); }
+    int recordCount() const;
     bool isEmpty() const { return m_rows.empty(); }
     int recNo() const { return m_current; } // 0-based; -1 when empty
     void first();
@@ -103,10 +107,21 @@ private:
     QVariant convert(const QVariant& value, const FieldDef& field) const;
     void checkBrowse() const;
     void sortRows();
+    // Starts reading an executed query: fields, the column of each field, the first row.
+    void startReading(Query& query);
+    // Reads the next row of the statement being read; false (and the statement closed) at its end.
+    bool readRow() const;
+    void readRest() const;
+    void stopReading() const;
+    // Converts the statement's current row into a row of the table.
+    void appendCurrentRow() const;
 
     QString m_name;
     std::vector<FieldDef> m_fields;
-    std::vector<QVector<QVariant>> m_rows;
+    // Rows read on demand arrive while the table is in use, through const calls as well.
+    mutable std::vector<QVector<QVariant>> m_rows;
+    mutable Query* m_reading = nullptr; // the statement whose rows are still being read
+    std::vector<int> m_targets;         // for each column of m_reading, its field (-1: none)
     QVector<QVariant> m_buffer;
     Provider m_provider;
     State m_state = State::Inactive;

@@ -215,7 +215,14 @@ void Query::executeBatch(const BatchValues& values) {
 }
 
 bool Query::next() {
-    return m_query && m_query->isActive() && m_query->next();
+    if (!m_query || !m_query->isActive())
+        return false;
+    if (m_query->next())
+        return true;
+    // A row that fails to come (a host function's error, a damaged page) is an error, not the end.
+    if (m_query->lastError().isValid())
+        m_connection.throwSqlError(m_query->lastError());
+    return false;
 }
 
 bool Query::isActive() const {

@@ -50,6 +50,7 @@ public:
     // parameter has no list, or when the lists differ in length. Counts one statement.
     void executeBatch(const BatchValues& values);
 
+    // The next row; false at the end. Throws r10::DatabaseError when the row fails to come.
     bool next();
     bool isActive() const;
     QSqlRecord record() const;

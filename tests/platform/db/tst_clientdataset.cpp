@@ -32,6 +32,9 @@ private slots:
     void indexFieldKeepsTheRowsInOrder();
     void unknownFieldIsAnError();
     void failingStatementLeavesTheTableClosed();
+    void rowThatFailsToComeIsAnError_data();
+    void rowThatFailsToComeIsAnError();
+    void onDemandReadsTheRestWhenNeeded();
 
 private:
     std::unique_ptr<Connection> m_connection;
@@ -199,6 +202,78 @@ void ClientDataSetTest::failingStatementLeavesTheTableClosed() {
     cds.setQuery(&query);
     QVERIFY_THROWS_EXCEPTION(r10::DatabaseError, cds.open());
     QVERIFY(!cds.isActive());
+}
+
+// The third row of CHAVE 5 (7) cannot be computed: SQLite fails on it only when it gets there.
+static const char* FailsOnThirdRow =
+    "SELECT CASE WHEN NUMERO = 7 THEN ABS(-9223372036854775807 - 1) ELSE NUMERO END N "
+    "FROM CLAUSULA_IN WHERE CHAVE = 5 ORDER BY ROWID";
+
+// A row the statement fails to produce stops the table with the database's error, whenever it is
+// read: never a table cut short as if the statement had ended there.
+void ClientDataSetTest::rowThatFailsToComeIsAnError_data() {
+    QTest::addColumn<bool>("onDemand");
+    QTest::newRow("all rows as it opens") << false;
+    QTest::newRow("rows on demand") << true;
+}
+
+void ClientDataSetTest::rowThatFailsToComeIsAnError() {
+    QFETCH(bool, onDemand);
+    Query query(*m_connection, QString::fromLatin1(FailsOnThirdRow));
+    ClientDataSet cds(QStringLiteral("cds_Teste"));
+    cds.setQuery(&query, onDemand ? ClientDataSet::Fetch::OnDemand : ClientDataSet::Fetch::All);
+    if (!onDemand) {
+        QVERIFY_THROWS_EXCEPTION(r10::DatabaseError, cds.open());
+        QVERIFY(!cds.isActive());
+        return;
+    }
+    cds.open();
+    QCOMPARE(cds.value(QStringLiteral("N")).toInt(), 12);
+    cds.next();
+    QCOMPARE(cds.value(QStringLiteral("N")).toInt(), 3);
+    QVERIFY_THROWS_EXCEPTION(r10::DatabaseError, cds.next());
+    QVERIFY(!query.isActive());
+}
+
+// A table reading on demand holds its first row as it opens, reads the rest for whatever needs
+// them all, and leaves no statement open once closed or read to the end.
+void ClientDataSetTest::onDemandReadsTheRestWhenNeeded() {
+    Query query(*m_connection,
+                QStringLiteral("SELECT NUMERO, CARACTER FROM CLAUSULA_IN WHERE CHAVE = 5 ORDER BY ROWID"));
+    ClientDataSet cds(QStringLiteral("cds_Teste"));
+    cds.setQuery(&query, ClientDataSet::Fetch::OnDemand);
+    cds.open();
+    QVERIFY(!cds.isEmpty());
+    QVERIFY(query.isActive());
+    QCOMPARE(cds.recordCount(), 3);
+    QVERIFY(!query.isActive());
+    cds.last();
+    QCOMPARE(cds.text(QStringLiteral("CARACTER")), QStringLiteral("HLT"));
+
+    cds.close();
+    cds.open();
+    cds.next();
+    QCOMPARE(cds.value(QStringLiteral("NUMERO")).toInt(), 3);
+    cds.close();
+    QVERIFY(!query.isActive());
+
+    cds.open();
+    QVERIFY(cds.locate(QStringLiteral("NUMERO"), 7));
+    cds.close();
+    cds.open();
+    cds.setIndexFieldName(QStringLiteral("NUMERO"));
+    QCOMPARE(cds.value(QStringLiteral("NUMERO")).toInt(), 3);
+    cds.last();
+    QCOMPARE(cds.value(QStringLiteral("NUMERO")).toInt(), 12);
+    cds.setIndexFieldName({});
+
+    Query none(*m_connection, QStringLiteral("SELECT NUMERO FROM CLAUSULA_IN WHERE CHAVE = 99"));
+    ClientDataSet empty(QStringLiteral("cds_Vazia"));
+    empty.setQuery(&none, ClientDataSet::Fetch::OnDemand);
+    empty.open();
+    QVERIFY(empty.isEmpty());
+    QVERIFY(empty.eof());
+    QVERIFY(!none.isActive());
 }
 
 QTEST_GUILESS_MAIN(ClientDataSetTest)
