@@ -43,8 +43,7 @@ void ReportViewer::setGrowing(bool growing) {
     updateStatus();
 }
 
-void ReportViewer::appendPage(const report::Page& page) {
-    m_document.appendPage(page);
+void ReportViewer::pagesAppended() {
     if (m_page == 0)
         showPage(1);
 }

@@ -21,10 +21,11 @@ public:
     explicit ReportViewer(QWidget* parent = nullptr);
 
     void setDocument(report::Document document);
-    // A document shown while its pages are still being built: pages arrive by appendPage() and
-    // the status reads "Página N de …" until completeDocument() gives the whole document.
+    // A document shown while its pages are still being built (a handle on the pages as they are
+    // built): the status reads "Página N de …" until completeDocument() gives the whole document.
     void setGrowing(bool growing);
-    void appendPage(const report::Page& page);
+    // The growing document has more pages.
+    void pagesAppended();
     // The finished document, whose pages replace those shown (same pages, final page numbers);
     // the page shown and the zoom stay.
     void completeDocument(report::Document document);

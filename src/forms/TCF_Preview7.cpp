@@ -327,10 +327,11 @@ void TCF_Preview7::generate() {
         showDocument(m_generate ? m_generate() : report::Document());
         return;
     }
-    showDocument(report::Document());
-    ppViewer1->setGrowing(true);
     m_incomplete = false;
     m_run.emplace(m_start());
+    // The viewer reads the pages where the generation puts them; they stay if it stops early.
+    showDocument(m_run->pages());
+    ppViewer1->setGrowing(true);
     L_Progresso->setText(QStringLiteral("Gerando página 1…"));
     L_Progresso->show();
     B_Cancela->show();
@@ -356,10 +357,9 @@ bool TCF_Preview7::generateStep() {
 
 void TCF_Preview7::showCompletedPages() {
     const int completed = m_run->completedPages();
-    if (completed == ppViewer1->pageCount())
+    if (completed == m_thumbnails->rowCount())
         return;
-    for (int index = ppViewer1->pageCount(); index < completed; ++index)
-        ppViewer1->appendPage(m_run->completedPage(index));
+    ppViewer1->pagesAppended();
     m_thumbnails->pagesAppended();
     L_Progresso->setText(QStringLiteral("Gerando página %1…").arg(completed + 1));
 }

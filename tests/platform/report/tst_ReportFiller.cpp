@@ -377,6 +377,8 @@ private slots:
     void handlersChangeCaptionVisibilityAndColour();
     void emptyMainPipelineGivesOnePage();
     void errorInHandlerEndsFill();
+    void afterPrintEndsEveryFill_data();
+    void afterPrintEndsEveryFill();
     void stepsHandOverPagesBeforeTheEnd();
     void longSubreportHandsOverPagesAsItGoes();
     void copiesOwnTheirSubreports();
@@ -803,6 +805,48 @@ void tst_ReportFiller::errorInHandlerEndsFill() {
     QCOMPARE(filler.eventLog().last(), QStringLiteral("ppDetailBand1BeforePrint"));
 }
 
+// However a fill ends, the report hears of it once, last: a report that keeps a statement open
+// while its rows are read closes it there.
+void tst_ReportFiller::afterPrintEndsEveryFill_data() {
+    QTest::addColumn<QString>("ending");
+    QTest::newRow("finished") << QStringLiteral("finished");
+    QTest::newRow("error in a handler") << QStringLiteral("error");
+    QTest::newRow("abandoned inside a subreport") << QStringLiteral("abandoned");
+    QTest::newRow("abandoned before it started") << QStringLiteral("never started");
+}
+
+void tst_ReportFiller::afterPrintEndsEveryFill() {
+    QFETCH(QString, ending);
+    ChamberReport fixture(Chambers{{1, {3000}}});
+    int ended = 0;
+    fixture.report.afterPrint = {QStringLiteral("ppRelatorioAfterPrint"), [&ended] { ++ended; }};
+    if (ending == QLatin1String("error"))
+        fixture.report.detail->beforePrint.callback = [] {
+            throw r10::Error(QStringLiteral("falha ao abrir"));
+        };
+    ReportFiller filler;
+    {
+        FillRun run = filler.start(fixture.report);
+        if (ending == QLatin1String("abandoned")) {
+            while (run.completedPages() < 2)
+                QVERIFY(run.step());
+        } else if (ending == QLatin1String("finished")) {
+            while (run.step()) {
+            }
+        } else if (ending == QLatin1String("error")) {
+            QVERIFY_THROWS_EXCEPTION(r10::Error, [&run] {
+                while (run.step()) {
+                }
+            }());
+        }
+        QCOMPARE(ended, ending == QLatin1String("finished") || ending == QLatin1String("error") ? 1 : 0);
+    }
+    const int expected = ending == QLatin1String("never started") ? 0 : 1;
+    QCOMPARE(ended, expected);
+    if (expected)
+        QCOMPARE(filler.eventLog().last(), QStringLiteral("ppRelatorioAfterPrint"));
+}
+
 void tst_ReportFiller::textNeverDrawsPastItsBox_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("alignment");
@@ -942,13 +986,16 @@ void tst_ReportFiller::stepsHandOverPagesBeforeTheEnd() {
     ChamberReport stepped(list);
     ReportFiller filler(options);
     FillRun run = filler.start(stepped.report);
+    // A handle taken at the start shares the pages as they come.
+    const Document shown = run.pages();
     std::vector<Page> early;
     QList<int> completed;
     while (run.step()) {
         QVERIFY(!run.finished());
         completed << run.completedPages();
+        QCOMPARE(shown.pageCount(), run.completedPages());
         for (int index = static_cast<int>(early.size()); index < run.completedPages(); ++index)
-            early.push_back(run.completedPage(index));
+            early.push_back(run.pages().page(index));
     }
     QVERIFY(run.finished());
     QVERIFY(!run.step());
@@ -975,6 +1022,7 @@ void tst_ReportFiller::stepsHandOverPagesBeforeTheEnd() {
         }
     }
     const Document document = run.takeDocument();
+    QCOMPARE(textsOf(shown, pageNumber), textsOf(expected, pageNumber));
     QCOMPARE(document.pageCount(), expected.pageCount());
     QCOMPARE(textsOf(document, pageNumber), textsOf(expected, pageNumber));
     QCOMPARE(textsOf(document, QStringLiteral("ppDBText8")), textsOf(expected, QStringLiteral("ppDBText8")));
@@ -996,14 +1044,18 @@ void tst_ReportFiller::longSubreportHandsOverPagesAsItGoes() {
     const QString rowEvent = QStringLiteral("ppDetailBand5BeforePrint");
     ChamberReport stepped(Chambers{{1, {items}}});
     ReportFiller filler(options);
+    Document kept;
     {
         FillRun abandoned = filler.start(stepped.report);
         while (abandoned.completedPages() == 0)
             QVERIFY(abandoned.step());
         const int rowsRead = static_cast<int>(filler.eventLog().count(rowEvent));
         QVERIFY2(rowsRead < items / 10, qPrintable(QString::number(rowsRead)));
-        QCOMPARE(abandoned.completedPage(0).elements.size(), expected.page(0).elements.size());
+        kept = abandoned.pages();
     }
+    // The pages built stay with whoever holds them once the run is gone.
+    QCOMPARE(kept.pageCount(), 1);
+    QCOMPARE(kept.page(0).elements.size(), expected.page(0).elements.size());
     FillRun run = filler.start(stepped.report);
     int steps = 0;
     while (run.step())

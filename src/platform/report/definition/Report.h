@@ -32,6 +32,9 @@ struct Report {
     int maxDetailsPerPage = 0;
     // Runs once at the start of every fill of this report, before anything is laid out.
     EventHandler beforePrint;
+    // Runs once at the end of every fill that started: after the last page, after an error, or
+    // as an abandoned run unwinds (the report can let go of what it still reads). Must not throw.
+    EventHandler afterPrint;
 
     std::optional<Band> pageHeader;
     std::optional<Band> title;

@@ -6,6 +6,8 @@
 #include "platform/report/fill/FlowPlacer.h"
 #include "platform/report/fill/PageBuilder.h"
 
+#include <QScopeGuard>
+
 namespace r10::report {
 
 // One fill of a main report: the driver of groups, details and pages. It runs on a fiber of its
@@ -30,15 +32,14 @@ public:
     void abandon() { m_stage = Stage::Finished; }
     bool finished() const { return m_stage == Stage::Finished; }
     int completedPages() const { return finished() ? m_document.pageCount() : m_pages.completedPages(); }
-    Page completedPage(int index) const {
-        return finished() ? m_document.page(index) : m_pages.provisionalPage(index);
-    }
+    Document pages() const { return finished() ? m_document : m_pages.document(); }
     Document takeDocument() { return std::move(m_document); }
 
 private:
     enum class Stage { Start, Rows, End, Finished };
 
     void run() {
+        const auto ended = qScopeGuard([this] { m_filler.run(m_report.afterPrint); });
         while (step())
             m_fiber.suspend();
     }
@@ -204,8 +205,8 @@ int FillRun::completedPages() const {
     return m_fill->completedPages();
 }
 
-Page FillRun::completedPage(int index) const {
-    return m_fill->completedPage(index);
+Document FillRun::pages() const {
+    return m_fill->pages();
 }
 
 Document FillRun::takeDocument() {

@@ -22,12 +22,12 @@ class TextMeasurer;
 //
 //     FillRun run = filler.start(report);
 //     while (run.step())
-//         show(run.completedPages());       // pages 0 .. completedPages() - 1 no longer change
+//         show(run.pages());                // pages 0 .. completedPages() - 1 no longer change
 //     Document pages = run.takeDocument();
 //
-// Destroying a run that has not finished abandons the fill (unwinding it where it stopped); the
-// report's pipelines are then left where the fill stopped. Made by ReportFiller::start(), which must outlive
-// it.
+// Destroying a run that has not finished abandons the fill (unwinding it where it stopped, the
+// report's after-print event included); the report's pipelines are then left where the fill
+// stopped. Made by ReportFiller::start(), which must outlive it.
 class FillRun {
 public:
     // Called by ReportFiller::start(): the measurer and the event log are the filler's.
@@ -45,9 +45,10 @@ public:
     // Pages that no later step changes except for their page numbers (and, rarely, a box stretched
     // behind a subreport that ran on): all pages once finished.
     int completedPages() const;
-    // A copy of completed page `index` (0-based). Before the fill finishes, "page N of M" texts read
-    // "Página N de …", since the count is not known yet.
-    Page completedPage(int index) const;
+    // The completed pages, as a handle that shares them with the run (Document copies share their
+    // pages): it grows as the run goes on, reads "Página N de …" on early pages until the end
+    // gives the count, and keeps the pages built if the run is abandoned.
+    Document pages() const;
 
     // The pages with their numbers, once finished; the run holds no pages afterwards.
     Document takeDocument();

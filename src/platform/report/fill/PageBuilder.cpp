@@ -39,6 +39,9 @@ void PageBuilder::breakPage() {
     if (onPageEnd)
         onPageEnd();
     m_inPageSetup = false;
+    const int index = pageIndex();
+    for (const PendingNumber& pending : m_pendingNumbers.at(static_cast<size_t>(index)))
+        m_current.elements.at(static_cast<size_t>(pending.index)) = numberText(pending, index, 0);
     m_document.appendPage(m_current);
     startPage();
     if (onPageCompleted)
@@ -48,19 +51,23 @@ void PageBuilder::breakPage() {
 int PageBuilder::addElement(int page, const StaticPart& part, const QPointF& offsetMm) {
     Element element = part.element;
     translateElement(element, offsetMm);
-    std::optional<TextElement> pageNumber;
+    std::optional<PendingNumber> number;
     if (part.pageVariable)
-        pageNumber = std::get<TextElement>(element);
+        number =
+            PendingNumber{0, std::get<TextElement>(element), *part.pageVariable, part.pageVariableAutoSize};
     int index = 0;
     if (page == pageIndex()) {
         m_current.elements.push_back(std::move(element));
         index = static_cast<int>(m_current.elements.size()) - 1;
     } else {
+        if (number)
+            element = numberText(*number, page, 0);
         index = m_document.addElement(page, std::move(element));
     }
-    if (pageNumber)
-        m_pendingNumbers.at(static_cast<size_t>(page))
-            .push_back({index, std::move(*pageNumber), *part.pageVariable, part.pageVariableAutoSize});
+    if (number) {
+        number->index = index;
+        m_pendingNumbers.at(static_cast<size_t>(page)).push_back(std::move(*number));
+    }
     return index;
 }
 
@@ -91,13 +98,6 @@ TextElement PageBuilder::numberText(const PendingNumber& pending, int pageIndex,
     text.text = laidOut.text;
     text.lines = laidOut.lines;
     return text;
-}
-
-Page PageBuilder::provisionalPage(int index) const {
-    Page page = m_document.page(index);
-    for (const PendingNumber& pending : m_pendingNumbers.at(static_cast<size_t>(index)))
-        page.elements.at(static_cast<size_t>(pending.index)) = numberText(pending, index, 0);
-    return page;
 }
 
 Document PageBuilder::finish(const QString& title) {

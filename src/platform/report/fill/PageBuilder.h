@@ -14,7 +14,9 @@ namespace r10::report {
 // what starts and ends a page (headers, repeated group headers, footer); the body of a page runs
 // from the foot of those headers to the top of the page footer. Only the page being built is held
 // here: each page goes to the Document as the next one starts, and the few later changes to it
-// (parts placed behind a subreport that ran on, page numbers) go there too.
+// (parts placed behind a subreport that ran on, page numbers) go there too. A page's numbers read
+// as far as they are known when it goes there ("Página N de …"), and in full once finish() knows
+// the count.
 class PageBuilder : public LayoutTarget {
 public:
     // footerHeightMm is reserved at the foot of every page's printable area.
@@ -34,9 +36,8 @@ public:
     // Pages no further band can reach but for the late changes above: every page before the
     // current one.
     int completedPages() const { return m_document.pageCount(); }
-    // A copy of a completed page whose page numbers read as far as they are known: "Página N de …"
-    // until finish() knows the count.
-    Page provisionalPage(int index) const;
+    // The completed pages (a handle on the pages finish() hands over).
+    const Document& document() const { return m_document; }
 
     qreal footerTopMm() const { return m_footerTop; }
     qreal leftMm() const { return m_setup.marginsMm.left(); }
