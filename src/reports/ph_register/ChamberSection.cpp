@@ -9,10 +9,22 @@ namespace r10::ph {
 void ChamberSection::start() {
     m_openings.clear();
     m_totals.clear();
+    m_openingsCounted = 0;
 }
 
-void ChamberSection::addOpening(const PhRegisterData::Opening& opening, db::ClientDataSet& total) {
+void ChamberSection::addOpening(const PhRegisterData::Opening& opening) {
     m_openings.push_back(opening);
+}
+
+void ChamberSection::readTotals(PhRegisterData& data) {
+    for (; m_openingsCounted < m_openings.size(); ++m_openingsCounted) {
+        data.openTotal(m_openings[m_openingsCounted]);
+        addTotals(data.CDS_Total());
+    }
+    replaceRows(data.CDS_Total(), m_totals);
+}
+
+void ChamberSection::addTotals(db::ClientDataSet& total) {
     const int status = total.fieldIndex(QStringLiteral("STATUS"));
     const int situacao = total.fieldIndex(QStringLiteral("SITUACAO"));
     const int quantidade = total.fieldIndex(QStringLiteral("QUANTIDADE"));
@@ -33,7 +45,6 @@ void ChamberSection::addOpening(const PhRegisterData::Opening& opening, db::Clie
         sum += row[quantidade].toDouble();
     for (Row& row : m_totals)
         row[qtdeTotal] = sum;
-    replaceRows(total, m_totals);
 }
 
 void ChamberSection::openLegenda(PhRegisterData& data) const {

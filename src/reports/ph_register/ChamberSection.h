@@ -22,10 +22,13 @@ public:
     // Forgets the openings of the last section.
     void start();
 
-    // Adds an opening whose counts by status (Q_Total) the table holds, then makes the table hold
-    // the section's counts: rows of the same STATUS and SITUACAO merged, their QUANTIDADE added,
-    // in order of first appearance, QTDE_TOTAL their sum.
-    void addOpening(const PhRegisterData::Opening& opening, db::ClientDataSet& total);
+    void addOpening(const PhRegisterData::Opening& opening);
+
+    // Makes CDS_Total hold the section's counts by status: Q_Total of every opening added (each
+    // read once), rows of the same STATUS and SITUACAO merged, their QUANTIDADE added, in order of
+    // first appearance, QTDE_TOTAL their sum. Read for the section's footer, which prints them, so
+    // that an opening's first page never waits for its counts.
+    void readTotals(PhRegisterData& data);
 
     // Opens CDS_Legenda for every opening of the section and leaves in it each distinct row
     // once, ordered by CLASSIFICACAO_RASTREABILIDADE as the statement orders them (rows of one
@@ -35,12 +38,15 @@ public:
 private:
     using Row = QVector<QVariant>;
 
+    // Merges the rows of one opening's Q_Total into m_totals.
+    void addTotals(db::ClientDataSet& total);
     static Row currentRow(const db::ClientDataSet& table);
     // Replaces the rows of an open table with these, in this order.
     static void replaceRows(db::ClientDataSet& table, const std::vector<Row>& rows);
 
     std::vector<PhRegisterData::Opening> m_openings;
-    std::vector<Row> m_totals; // the section's counts by status, fields as in CDS_Total
+    std::vector<Row> m_totals;    // the section's counts by status, fields as in CDS_Total
+    size_t m_openingsCounted = 0; // openings whose counts m_totals holds
 };
 
 } // namespace r10::ph

@@ -56,7 +56,7 @@ PhRegisterData::PhRegisterData(db::Connection& connection)
     // Each table's provider (dsp_LinhaProducao, dsp_Relatorio, ...) is its statement.
     m_cds_LinhaProducao.setQuery(&m_Q_LinhaProducao);
     m_cds_Relatorio.setQuery(&m_Q_Relatorio);
-    m_cds_RelatorioItem.setQuery(&m_Q_RelatorioItem);
+    m_cds_RelatorioItem.setQuery(&m_Q_RelatorioItem, db::ClientDataSet::Fetch::OnDemand);
     m_CDS_Total.setQuery(&m_Q_Total);
     m_CDS_Legenda.setQuery(&m_Q_Legenda);
     m_cds_lotes.setQuery(&m_Q_Lotes);
@@ -220,8 +220,17 @@ PhRegisterData::Opening PhRegisterData::currentOpening() const {
 }
 
 void PhRegisterData::openItensEtotal() {
+    openItens();
+    openTotal(m_opening);
+}
+
+void PhRegisterData::openItens() {
     m_opening = currentOpening();
     reopen(m_cds_RelatorioItem, m_Q_RelatorioItem, &PhRegisterData::bindOpeningFilter);
+}
+
+void PhRegisterData::openTotal(const Opening& opening) {
+    m_opening = opening;
     reopen(m_CDS_Total, m_Q_Total, &PhRegisterData::bindOpeningFilter);
 }
 

@@ -129,7 +129,14 @@ public:
 
     // For the chamber opening at the current row of cds_Relatorio:
     // cds_RelatorioItem (its half carcasses), then CDS_Total (their counts by status).
+    // cds_RelatorioItem reads its rows as they are first reached: an opening of thousands of half
+    // carcasses shows its first rows without waiting for the last.
     void openItensEtotal();
+    void openItens();
+    // CDS_Total for another chamber opening.
+    void openTotal(const Opening& opening);
+    // Closes cds_RelatorioItem, and with it the statement it may still be reading.
+    void closeItens() { m_cds_RelatorioItem.close(); }
     // cds_lotes: the lots of its half carcasses. They are read once per opening and kept until
     // forgetLotes() or the next openRelatorio: the chamber header shows them again on every page
     // it is repeated on, and the statements a report runs must not grow with its pages.

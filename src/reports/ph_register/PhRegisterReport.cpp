@@ -71,12 +71,16 @@ void PhRegisterReport::bindHandlers() {
     };
     bind(m_ppRelatorio.beforePrint, QStringLiteral("ppRelatorioBeforePrint"),
          &PhRegisterReport::ppRelatorioBeforePrint);
+    bind(m_ppRelatorio.afterPrint, QStringLiteral("ppRelatorioAfterPrint"),
+         &PhRegisterReport::ppRelatorioAfterPrint);
     bindBand(QStringLiteral("ppHeaderBand1"), QStringLiteral("ppHeaderBand1BeforePrint"),
              &PhRegisterReport::ppHeaderBand1BeforePrint);
     bindBand(QStringLiteral("ppGroupHeaderBand1"), QStringLiteral("ppGroupHeaderBand1BeforePrint"),
              &PhRegisterReport::ppGroupHeaderBand1BeforePrint);
     bindBand(QStringLiteral("ppDetailBand1"), QStringLiteral("ppDetailBand1BeforePrint"),
              &PhRegisterReport::ppDetailBand1BeforePrint);
+    bind(m_ppRelatorio.childReport(QStringLiteral("ppChildReport1")).beforePrint,
+         QStringLiteral("ppChildReport1BeforePrint"), &PhRegisterReport::ppChildReport1BeforePrint);
     bindBand(QStringLiteral("ppDetailBand5"), QStringLiteral("ppDetailBand5BeforePrint"),
              &PhRegisterReport::ppDetailBand5BeforePrint);
     bind(m_ppRelatorio.object(QStringLiteral("ppDBText1")).onPrint, QStringLiteral("ppDBText1Print"),
@@ -150,6 +154,12 @@ void PhRegisterReport::ppRelatorioBeforePrint() {
     m_page = 0;
 }
 
+void PhRegisterReport::ppRelatorioAfterPrint() {
+    // A generation cancelled in the middle of an opening leaves no statement open on the host's
+    // connection.
+    m_data.closeItens();
+}
+
 void PhRegisterReport::ppHeaderBand1BeforePrint() {
     // The page header starts every page.
     ++m_page;
@@ -171,8 +181,12 @@ void PhRegisterReport::ppDetailBand1BeforePrint() {
         m_section.start();
         m_sectionCamara = opening.idCamara;
     }
-    m_data.openItensEtotal();
-    m_section.addOpening(opening, m_data.CDS_Total());
+    m_data.openItens();
+    m_section.addOpening(opening);
+}
+
+void PhRegisterReport::ppChildReport1BeforePrint() {
+    m_section.readTotals(m_data);
 }
 
 void PhRegisterReport::ppDetailBand5BeforePrint() {

@@ -92,10 +92,13 @@ public:
 
     // Band handlers, bound to ppRelatorio under these names.
     void ppRelatorioBeforePrint();
+    void ppRelatorioAfterPrint();
     void ppHeaderBand1BeforePrint();
     void ppGroupHeaderBand1BeforePrint();
     void ppDetailBand1BeforePrint();
     void ppDetailBand5BeforePrint();
+    // Before the chamber's totals are printed (its footer): reads them.
+    void ppChildReport1BeforePrint();
     void ppDBText1Print();
     void ppSummaryBand2BeforePrint();
     void ppDBText13Print();

@@ -558,10 +558,11 @@ void tst_PhReport::handlerOrder() {
                  QStringLiteral("ppRelatorioBeforePrint"), QStringLiteral("ppHeaderBand1BeforePrint"),
                  QStringLiteral("ppGroupHeaderBand1BeforePrint"), QStringLiteral("ppDetailBand1BeforePrint"),
                  QStringLiteral("ppDetailBand5BeforePrint"), QStringLiteral("ppDetailBand5BeforePrint"),
-                 QStringLiteral("ppDBText1Print"), QStringLiteral("ppSummaryBand2BeforePrint"),
-                 QStringLiteral("ppDBText13Print"), QStringLiteral("ppHeaderBand1BeforePrint"),
-                 QStringLiteral("ppSummaryBand1BeforePrint"), QStringLiteral("ppTitleBand4BeforePrint"),
-                 QStringLiteral("ppSummaryBand4BeforePrint"), QStringLiteral("ppTitleBand5BeforePrint")}));
+                 QStringLiteral("ppChildReport1BeforePrint"), QStringLiteral("ppDBText1Print"),
+                 QStringLiteral("ppSummaryBand2BeforePrint"), QStringLiteral("ppDBText13Print"),
+                 QStringLiteral("ppHeaderBand1BeforePrint"), QStringLiteral("ppSummaryBand1BeforePrint"),
+                 QStringLiteral("ppTitleBand4BeforePrint"), QStringLiteral("ppSummaryBand4BeforePrint"),
+                 QStringLiteral("ppTitleBand5BeforePrint"), QStringLiteral("ppRelatorioAfterPrint")}));
 }
 
 void tst_PhReport::filterEcho() {

@@ -1,6 +1,11 @@
 -- X's opening is never NULL (it is the bound one), so Oracle's NVL on it is left out: H is then
 -- read by its key instead of through every opening of the chamber.
 -- Oracle's || treats NULL as an empty text, SQLite's yields NULL: nullable operands are wrapped.
+-- The two texts of a half carcass (STATUS and ANOMALIAS, each a sub-query per half) are computed
+-- after the ordering, as rows are read: T sorts only the plain columns and what the texts are made
+-- of, so the first row of an opening of thousands of halves comes back at once. T keeps the order
+-- of the Oracle text; its LIMIT -1 keeps SQLite from merging it into the DISTINCT (which would
+-- compute both texts of every half before sorting). DISTINCT is over the same columns as there.
 SELECT /*PRG#8431*/ DISTINCT
        T.ID_CAMARA,
        T.CODIGO_CAMARA,
@@ -11,11 +16,11 @@ SELECT /*PRG#8431*/ DISTINCT
        T.NUMERO_DIA,
        T.VALOR_PH,
        T.STATUS1,
-       T.STATUS,
+       SUBSTR(DECODE(T.GRAXARIA,1,T.MOTIVO_DESCLASSIFICACAO,CONCATENA_DESTINO(T.ID_REGISTRO_ABATE, T.LADOS)),1,100) STATUS,
        T.SEQUENCIA_ABATE,
        T.CLASSIFICACAO_RASTREABILIDADE,
        T.PROCEDENCIA,
-       T.ANOMALIAS
+       SUBSTR(CONCATENA_ANOMALIAS_PONTO_CTRL(T.ID_REGISTRO_ABATE, 'PH', 0, 0, T.LADOS),0,40) ANOMALIAS
   FROM (SELECT H.ID_CAMARA,
                C.CODIGO_CAMARA,
                IFNULL(C.NUMERO_CAMARA,'')||' - '||IFNULL(C.DESCRICAO,'') DESCRICAO_CAMARA,
@@ -27,11 +32,13 @@ SELECT /*PRG#8431*/ DISTINCT
                        NVL(D.NUMERO_DIA,R.NUMERO_BRINCO) NUMERO_DIA,
                        I.VALOR_PH,
                        I.RESULTADO_CLASSIFICACAO STATUS1,
-                       SUBSTR(DECODE(T.GRAXARIA,1,T.MOTIVO_DESCLASSIFICACAO,CONCATENA_DESTINO(R.ID_REGISTRO_ABATE, DECODE(P.UTILIZA_DESCLASSIFICACAO_BANDA , 1 , DECODE(I.BANDA,1,'A','B') , 'AB'))),1,100) STATUS,
+                       T.GRAXARIA,
+                       T.MOTIVO_DESCLASSIFICACAO,
+                       R.ID_REGISTRO_ABATE,
+                       DECODE(P.UTILIZA_DESCLASSIFICACAO_BANDA , 1 , DECODE(I.BANDA,1,'A','B') , 'AB') LADOS,
                        IFNULL(R.SEQUENCIA_ABATE,'') ||'-'||DECODE(I.BANDA,1,'A','B') SEQUENCIA_ABATE,
                        DA.CLASSIFICACAO_RASTREABILIDADE,
-                       DA.SIGLA PROCEDENCIA,
-                       SUBSTR(CONCATENA_ANOMALIAS_PONTO_CTRL(R.ID_REGISTRO_ABATE, 'PH', 0, 0, DECODE(P.UTILIZA_DESCLASSIFICACAO_BANDA , 1 , DECODE(I.BANDA,1,'A','B') , 'AB') ),0,40) ANOMALIAS
+                       DA.SIGLA PROCEDENCIA
                   FROM HISTORICO_ABERTURA_CAMARA_ITEM I
                   JOIN REGISTRO_ABATE R ON I.ID_REGISTRO_ABATE = R.ID_REGISTRO_ABATE
                   JOIN LOTE_ABATE L ON R.ID_LOTE_ABATE = L.ID_LOTE_ABATE
@@ -56,11 +63,13 @@ SELECT /*PRG#8431*/ DISTINCT
                        NVL(D.NUMERO_DIA,R.NUMERO_BRINCO) NUMERO_DIA,
                        I.VALOR_PH,
                        I.RESULTADO_CLASSIFICACAO STATUS1,
-                       SUBSTR(DECODE(T.GRAXARIA,1,T.MOTIVO_DESCLASSIFICACAO,CONCATENA_DESTINO(R.ID_REGISTRO_ABATE, DECODE(P.UTILIZA_DESCLASSIFICACAO_BANDA , 1 , DECODE(I.BANDA,1,'A','B') , 'AB'))),1,100) STATUS,
+                       T.GRAXARIA,
+                       T.MOTIVO_DESCLASSIFICACAO,
+                       R.ID_REGISTRO_ABATE,
+                       DECODE(P.UTILIZA_DESCLASSIFICACAO_BANDA , 1 , DECODE(I.BANDA,1,'A','B') , 'AB') LADOS,
                        IFNULL(R.SEQUENCIA_ABATE,'') ||'-'||DECODE(I.BANDA,1,'A','B') SEQUENCIA_ABATE,
                        DA.CLASSIFICACAO_RASTREABILIDADE,
-                       DA.SIGLA PROCEDENCIA,
-                       SUBSTR(CONCATENA_ANOMALIAS_PONTO_CTRL(R.ID_REGISTRO_ABATE, 'PH', 0, 0, DECODE(P.UTILIZA_DESCLASSIFICACAO_BANDA , 1 , DECODE(I.BANDA,1,'A','B') , 'AB') ),0,40) ANOMALIAS
+                       DA.SIGLA PROCEDENCIA
                   FROM HISTORICO_ABERTURA_CAMARA_ITEM I
                   JOIN REGISTRO_ABATE R ON I.ID_REGISTRO_ABATE = R.ID_REGISTRO_ABATE
                   JOIN LOTE_ABATE L ON R.ID_LOTE_ABATE = L.ID_LOTE_ABATE
@@ -80,5 +89,6 @@ SELECT /*PRG#8431*/ DISTINCT
           JOIN HISTORICO_ABERTURA_CAMARA H
             ON H.ID_HISTORICO_ABERTURA_CAMARA = X.ID_HISTORICO_ABERTURA_CAMARA
           JOIN CAMARA C ON H.ID_CAMARA = C.ID_CAMARA
-         WHERE H.ID_CAMARA = :ID_CAMARA) T
- ORDER BY T.LOTE, T.SEQUENCIAL, T.BANDA
+         WHERE H.ID_CAMARA = :ID_CAMARA
+         ORDER BY X.LOTE, X.SEQUENCIAL, X.BANDA
+         LIMIT -1) T
