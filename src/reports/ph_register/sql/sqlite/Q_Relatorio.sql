@@ -2,7 +2,8 @@
 -- Openings of one chamber come in their key order, so that its last opening is always the same.
 -- The half carcasses are counted per opening in X first: SQLite would otherwise carry every one of
 -- them, with all the opening's columns, through the window and the DISTINCT. The chamber's total
--- (the sum of those counts over its openings) equals the count over all of them.
+-- (the sum of those counts over its openings) equals the count over all of them. X groups by HD's
+-- key, in whose order the line and date index gives the openings: no sort of every half carcass.
 SELECT * /*PRG#8431*/ FROM (
 SELECT DISTINCT H.*,
        'Serviço de Inspeção Federal - ' ||
@@ -29,7 +30,7 @@ SELECT DISTINCT H.*,
   LEFT JOIN ENTIDADE E ON H.ID_ENTIDADE_FUNCIONARIO = E.ID_ENTIDADE
   JOIN EMPRESA EMP ON L.CODIGO_EMPRESA = EMP.CODIGO_EMPRESA
   LEFT JOIN PARAMETROS P ON P.CODIGO_EMPRESA = EMP.CODIGO_EMPRESA
-  JOIN (SELECT HI.ID_HISTORICO_ABERTURA_CAMARA, COUNT(*) ITENS
+  JOIN (SELECT HD.ID_HISTORICO_ABERTURA_CAMARA, COUNT(*) ITENS
           FROM HISTORICO_ABERTURA_CAMARA HD
           JOIN HISTORICO_ABERTURA_CAMARA_ITEM HI ON HD.ID_HISTORICO_ABERTURA_CAMARA = HI.ID_HISTORICO_ABERTURA_CAMARA
           JOIN REGISTRO_ABATE R ON R.ID_REGISTRO_ABATE = HI.ID_REGISTRO_ABATE
@@ -44,7 +45,7 @@ SELECT DISTINCT H.*,
                 (:FILTRARPROCEDENCIA = 0))
            AND (((:FILTRARLOTE = 1) AND LO.SEQUENCIA IN (SELECT NUMERO FROM CLAUSULA_IN WHERE CHAVE = 4)) OR
                 (:FILTRARLOTE = 0))
-         GROUP BY HI.ID_HISTORICO_ABERTURA_CAMARA) X
+         GROUP BY HD.ID_HISTORICO_ABERTURA_CAMARA) X
     ON X.ID_HISTORICO_ABERTURA_CAMARA = H.ID_HISTORICO_ABERTURA_CAMARA
  WHERE H.ID_LINHA_PRODUCAO = :ID_LINHA_PRODUCAO
    AND H.DATA_ABATE = :DATA_ABATE
