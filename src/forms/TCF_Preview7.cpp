@@ -28,6 +28,8 @@ namespace r10::forms {
 
 namespace {
 constexpr int PageKeySteps = 10;
+// How often, at most, the thumbnail list is told of new pages while they are built.
+constexpr int ThumbnailListUpdateMs = 250;
 
 QString archiveFilter() {
     return QStringLiteral("Relatórios arquivados (*.%1)").arg(report::ReportArchive::extension());
@@ -360,7 +362,12 @@ void TCF_Preview7::showCompletedPages() {
     if (completed == m_thumbnails->rowCount())
         return;
     ppViewer1->pagesAppended();
-    m_thumbnails->pagesAppended();
+    // The list lays its rows out anew after each insertion, a turn of the event loop later: told
+    // at every step, it would never get to show them while pages keep coming.
+    if (!m_thumbnailsGrown.isValid() || m_thumbnailsGrown.hasExpired(ThumbnailListUpdateMs)) {
+        m_thumbnails->pagesAppended();
+        m_thumbnailsGrown.start();
+    }
     L_Progresso->setText(QStringLiteral("Gerando página %1…").arg(completed + 1));
 }
 
@@ -377,6 +384,7 @@ void TCF_Preview7::finishGeneration() {
 void TCF_Preview7::stopGeneration(const QString& progressText) {
     m_nextStep.stop();
     m_run.reset();
+    m_thumbnails->pagesAppended();
     m_incomplete = true;
     L_Progresso->setText(progressText);
     B_Cancela->hide();

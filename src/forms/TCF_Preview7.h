@@ -7,6 +7,7 @@
 #include "platform/ui/ClickButton.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QPrinter>
 #include <QTimer>
 
@@ -149,6 +150,8 @@ private:
     report::ReportFiller m_filler;
     std::optional<report::FillRun> m_run;
     QTimer m_nextStep;
+    // Since the thumbnail list last heard of new pages (see showCompletedPages()).
+    QElapsedTimer m_thumbnailsGrown;
     bool m_incomplete = false;
     PageThumbnailModel* m_thumbnails;
     QPrinter m_printer;

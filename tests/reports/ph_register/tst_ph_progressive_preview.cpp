@@ -177,6 +177,8 @@ void tst_PhProgressivePreview::pagesArriveWhileTheUserPages() {
         // Pages arrive between turns of the event loop; the user pages and zooms meanwhile.
         QList<int> counts{first};
         bool paged = false;
+        const auto* thumbnails =
+            static_cast<const r10::forms::PageThumbnailModel*>(preview.lvMiniaturas->model());
         while (preview.generating()) {
             QCoreApplication::processEvents();
             counts << preview.ppViewer1->pageCount();
@@ -187,11 +189,13 @@ void tst_PhProgressivePreview::pagesArriveWhileTheUserPages() {
                 QTest::mouseClick(preview.nextPageButton, Qt::LeftButton);
                 QCOMPARE(preview.ppViewer1->absolutePageNo(), 2);
                 QCOMPARE(preview.NumEdit1->Value(), 2.0);
-                QCOMPARE(preview.lvMiniaturas->model()->rowCount(), preview.ppViewer1->pageCount());
+                QVERIFY(thumbnails->rowCount() >= 1 &&
+                        thumbnails->rowCount() <= preview.ppViewer1->pageCount());
                 paged = true;
             }
         }
         QVERIFY(paged);
+        QCOMPARE(thumbnails->rowCount(), m_pages);
         QVERIFY(std::is_sorted(counts.begin(), counts.end()));
         QVERIFY2(std::any_of(counts.begin(), counts.end(), [&](int n) { return n > first && n < m_pages; }),
                  qPrintable(QString::number(counts.size())));
@@ -252,6 +256,7 @@ void tst_PhProgressivePreview::stopDuringGenerationReleasesTheCommand() {
         for (int turn = 0; turn < 20; ++turn)
             QCoreApplication::processEvents();
         QCOMPARE(preview.ppViewer1->pageCount(), shown);
+        QCOMPARE(preview.lvMiniaturas->model()->rowCount(), shown);
         QVERIFY(preview.L_Progresso->text().startsWith(QStringLiteral("Geração cancelada")));
         QTest::mouseClick(preview.lastPageButton, Qt::LeftButton);
         QCOMPARE(preview.ppViewer1->absolutePageNo(), shown);
