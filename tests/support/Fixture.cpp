@@ -7,6 +7,8 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 #include <atomic>
 
@@ -67,6 +69,26 @@ Fixture::Fixture(qint64 sessionCompany)
 Fixture::~Fixture() {
     m_connection.close();
     QFile::remove(m_path);
+}
+
+bool Fixture::anotherProgramCanWrite() const {
+    const QString name = QStringLiteral("outro-programa");
+    bool written = false;
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        other.setDatabaseName(m_path);
+        other.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+        if (other.open()) {
+            QSqlQuery write(other);
+            written = write.exec(QStringLiteral("BEGIN IMMEDIATE")) &&
+                      write.exec(QStringLiteral("UPDATE EMPRESA SET NOME = NOME")) &&
+                      write.exec(QStringLiteral("COMMIT"));
+            if (!written)
+                write.exec(QStringLiteral("ROLLBACK"));
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return written;
 }
 
 void Fixture::setEmpresa(qint64 company) {

@@ -52,6 +52,9 @@ public:
 
     db::Connection& connection() { return m_connection; }
     const QString& path() const { return m_path; }
+    // Whether another program could write to the database file now: no statement of connection()
+    // is still being read (SQLite refuses a writer's commit while a reader is in one).
+    bool anotherProgramCanWrite() const;
     // Makes another company the session's current company (SET_EMPRESA).
     void setEmpresa(qint64 company);
     // Fills the empty database with the demo generator's rows (companies 1 and 2, their lines 1

@@ -68,6 +68,8 @@ public:
 
     // Loads every row of an executed query (fields defined from it when there are none).
     void loadFrom(Query& query);
+    // Reads the rows of an on-demand table not read yet, which closes its statement.
+    void fetchAll() { readRest(); }
 
     // Navigation.
     int recordCount() const;

@@ -135,6 +135,8 @@ public:
     void openItens();
     // CDS_Total for another chamber opening.
     void openTotal(const Opening& opening);
+    // Reads the rest of cds_RelatorioItem's rows, which ends its statement.
+    void readAllItens() { m_cds_RelatorioItem.fetchAll(); }
     // Closes cds_RelatorioItem, and with it the statement it may still be reading.
     void closeItens() { m_cds_RelatorioItem.close(); }
     // cds_lotes: the lots of its half carcasses. They are read once per opening and kept until

@@ -152,6 +152,7 @@ void PhRegisterReport::ppRelatorioBeforePrint() {
     m_sectionCamara.reset();
     m_data.forgetLotes();
     m_page = 0;
+    m_itensPage = 0;
 }
 
 void PhRegisterReport::ppRelatorioAfterPrint() {
@@ -165,6 +166,11 @@ void PhRegisterReport::ppHeaderBand1BeforePrint() {
     ++m_page;
     if (m_progress)
         m_progress(m_page);
+    // An opening's first page is out (a preview shows it): its other half carcasses are read now.
+    // On SQLite a statement being read keeps other programs from writing to the database, and a
+    // preview goes on between turns of its event loop.
+    if (m_page == m_itensPage + 2)
+        m_data.readAllItens();
     const bool imprimir = m_data.filter().imprimiDataEmissao;
     m_ppSystemVariable1->visible = imprimir;
     m_ppLabel7->visible = imprimir;
@@ -182,6 +188,7 @@ void PhRegisterReport::ppDetailBand1BeforePrint() {
         m_sectionCamara = opening.idCamara;
     }
     m_data.openItens();
+    m_itensPage = m_page;
     m_section.addOpening(opening);
 }
 

@@ -163,7 +163,8 @@ private:
     };
     std::map<int, PendingList> m_pendingRows;
     Progress m_progress;
-    int m_page = 0; // pages started
+    int m_page = 0;      // pages started
+    int m_itensPage = 0; // the page on which the current opening's half carcasses started
 };
 
 } // namespace r10::ph

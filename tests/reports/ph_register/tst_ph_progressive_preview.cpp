@@ -15,8 +15,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QListView>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -94,28 +92,6 @@ void waitForLastPage(TCF_Preview7& preview) {
     for (int turn = 0; turn < 100000 && preview.generating(); ++turn)
         QCoreApplication::processEvents();
     QVERIFY(!preview.generating());
-}
-
-// Whether another program could write to the database file now: no statement of ours still
-// holds it (SQLite refuses a writer's commit while a reader is in the middle of a statement).
-bool anotherProgramCanWrite(const QString& path) {
-    const QString name = QStringLiteral("outro-programa");
-    bool written = false;
-    {
-        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        other.setDatabaseName(path);
-        other.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
-        if (other.open()) {
-            QSqlQuery write(other);
-            written = write.exec(QStringLiteral("BEGIN IMMEDIATE")) &&
-                      write.exec(QStringLiteral("UPDATE EMPRESA SET NOME = NOME")) &&
-                      write.exec(QStringLiteral("COMMIT"));
-            if (!written)
-                write.exec(QStringLiteral("ROLLBACK"));
-        }
-    }
-    QSqlDatabase::removeDatabase(name);
-    return written;
 }
 
 QStringList pdfPages(const QString& path) {
@@ -249,7 +225,7 @@ void tst_PhProgressivePreview::stopDuringGenerationReleasesTheCommand() {
         QVERIFY(!preview.generating());
         QCOMPARE(preview.isVisible(), !closes);
         // The opening left in the middle keeps no statement open on the host's database.
-        QVERIFY(anotherProgramCanWrite(m_fixture->path()));
+        QVERIFY(m_fixture->anotherProgramCanWrite());
         if (closes)
             return;
         // Nothing more is built; the pages built stay and the window still answers.

@@ -146,6 +146,7 @@ private slots:
     void emptyReportSaysSo();
 
     // Pages.
+    void openingStatementEndsAfterItsFirstPage();
     void handlerOrder();
     void filterEcho();
     void numberFormats_data();
@@ -546,6 +547,24 @@ void tst_PhReport::emptyReportSaysSo() {
 }
 
 // Pages ----------------------------------------------------------------------------------------------
+
+// An opening of many half carcasses shows its first page before its last half is read; once that
+// page is out the rest is read, so that no statement is left open on the database while a preview
+// goes on between turns of its event loop.
+void tst_PhReport::openingStatementEndsAfterItsFirstPage() {
+    Plant p;
+    p.animals(p.opening(1, QStringLiteral("Câmara A")), 150);
+    ReportFilter filter;
+    filter.lineId = static_cast<double>(p.line);
+    filter.slaughterDate = Day;
+    p.report.emplace(p.f.connection());
+    p.report->open(filter);
+    r10::report::FillRun run = p.report->start(Plant::options());
+    while (run.completedPages() < 3)
+        QVERIFY(run.step());
+    QVERIFY(!run.finished());
+    QVERIFY(p.f.anotherProgramCanWrite());
+}
 
 void tst_PhReport::handlerOrder() {
     Plant p;
