@@ -95,7 +95,8 @@ struct Plant {
             animal(opening);
     }
 
-    Document generate(bool imprimiDataEmissao = false) {
+    // Opens the report of the plant's line and day.
+    void open(bool imprimiDataEmissao = false) {
         ReportFilter filter;
         filter.lineId = static_cast<double>(line);
         filter.slaughterDate = Day;
@@ -103,6 +104,10 @@ struct Plant {
         if (!report)
             report.emplace(f.connection());
         report->open(filter);
+    }
+
+    Document generate(bool imprimiDataEmissao = false) {
+        open(imprimiDataEmissao);
         return report->generate(options());
     }
 
@@ -554,11 +559,7 @@ void tst_PhReport::emptyReportSaysSo() {
 void tst_PhReport::openingStatementEndsAfterItsFirstPage() {
     Plant p;
     p.animals(p.opening(1, QStringLiteral("Câmara A")), 150);
-    ReportFilter filter;
-    filter.lineId = static_cast<double>(p.line);
-    filter.slaughterDate = Day;
-    p.report.emplace(p.f.connection());
-    p.report->open(filter);
+    p.open();
     r10::report::FillRun run = p.report->start(Plant::options());
     while (run.completedPages() < 3)
         QVERIFY(run.step());
