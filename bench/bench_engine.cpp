@@ -4,6 +4,7 @@
 // The baseline is the bare renderer drawing the same page model into a PDF, so
 // "fill + export" over "bare render" shows what the engine adds to plain drawing.
 
+#include "platform/os/Process.h"
 #include "platform/report/definition/Report.h"
 #include "platform/report/definition/VectorPipeline.h"
 #include "platform/report/export/PdfExporter.h"
@@ -18,8 +19,6 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
-
 #include <cstdio>
 
 using namespace r10::report;
@@ -27,9 +26,7 @@ using namespace r10::report;
 namespace {
 
 long peakMemoryKb() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
+    return static_cast<long>(r10::os::peakMemoryBytes() / 1024);
 }
 
 TextStyle style(qreal sizePt, bool bold = false, Qt::Alignment alignment = Qt::AlignLeft) {

@@ -6,6 +6,8 @@
 // Prints one line, "<seconds> <CPU seconds> <peak KiB>": the time from the writer's creation to the
 // closed file, the processor time the process spent in it, and the process's peak resident memory.
 
+#include "platform/os/Process.h"
+
 #include <QElapsedTimer>
 #include <QFont>
 #include <QGuiApplication>
@@ -14,17 +16,12 @@
 #include <QPainter>
 #include <QPdfWriter>
 
-#include <sys/resource.h>
-
 #include <cstdio>
-#include <ctime>
 
 namespace {
 
 double cpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+    return r10::os::processorSeconds();
 }
 
 constexpr int RowsPerPage = 60;
@@ -76,8 +73,7 @@ int main(int argc, char** argv) {
     const double cpu = cpuSeconds();
     drawPages(pages, QString::fromLocal8Bit(argv[2]));
     const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    std::printf("%.3f %.3f %ld\n", seconds, cpuSeconds() - cpu, usage.ru_maxrss);
+    std::printf("%.3f %.3f %ld\n", seconds, cpuSeconds() - cpu,
+                static_cast<long>(r10::os::peakMemoryBytes() / 1024));
     return 0;
 }

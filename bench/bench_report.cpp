@@ -16,6 +16,7 @@
 #include "hostdb/HostDatabase.h"
 #include "hostdb/SqliteBackend.h"
 #include "platform/db/Connection.h"
+#include "platform/os/Process.h"
 #include "platform/report/export/PdfExporter.h"
 #include "reports/ph_register/PhRegisterMetadata.h"
 #include "reports/ph_register/PhRegisterReport.h"
@@ -28,11 +29,8 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <exception>
 #include <memory>
 #include <stdexcept>
@@ -47,15 +45,11 @@ constexpr char Password[] = "bench-user";
 constexpr char RolePassword[] = "bench-role";
 
 long peakMemoryKb() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
+    return static_cast<long>(r10::os::peakMemoryBytes() / 1024);
 }
 
 double cpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+    return r10::os::processorSeconds();
 }
 
 // Elapsed and processor seconds since it was made.

@@ -40,14 +40,14 @@ endfunction()
 # Test names and labels. Every test is named tst_<subject> in lower snake case (the class, program
 # or behaviour it checks) and carries at least one label, so a part of the suite runs alone:
 # ctest -L gui.
-set(R10_TEST_LABELS db report gui host cli)
+set(R10_TEST_LABELS db report gui host cli system)
 set(R10_TEST_NAME_PATTERN "^tst_[a-z0-9_]+$")
 
 # Labels of a test registered without LABELS, by its folder under tests/ (the deepest listed
 # folder that holds it).
 set(R10_TEST_FOLDER_LABELS
   "apps/host=host" "apps/r10ph=cli" "data=db" "forms=gui" "frame=host" "hostdb=db" "integration=report"
-  "lookup=gui" "package=host" "platform/db=db" "platform/report=report" "platform/ui=gui" "reports=report"
+  "lookup=gui" "package=host" "platform/db=db" "platform/os=system" "platform/report=report" "platform/ui=gui" "reports=report"
   "sql=db")
 
 function(r10_folder_test_labels out)

@@ -2,9 +2,8 @@
 
 #include "forms/TCF_Preview7.h"
 #include "platform/core/Error.h"
+#include "platform/os/Console.h"
 #include "platform/report/archive/ReportArchive.h"
-
-#include <cstdio>
 
 namespace r10::host {
 
@@ -13,7 +12,7 @@ int showArchive(const QString& filePath) {
     try {
         contents = report::ReportArchive::read(filePath);
     } catch (const Error& error) {
-        std::fprintf(stderr, "r10host: %s\n", error.message().toLocal8Bit().constData());
+        os::writeErrorLine(QStringLiteral("r10host: ") + error.message());
         return 1;
     }
     forms::TCF_Preview7 preview;

@@ -8,6 +8,7 @@
 #include "ArchivePreview.h"
 #include "frame/Exports.h"
 #include "platform/core/QtTranslations.h"
+#include "platform/os/Console.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -63,7 +64,7 @@ QString defaultLibrary() {
 }
 
 void fail(const QString& message) {
-    std::fprintf(stderr, "r10host: %s\n", message.toLocal8Bit().constData());
+    r10::os::writeErrorLine(QStringLiteral("r10host: ") + message);
 }
 
 } // namespace

@@ -2,15 +2,12 @@
 
 #include "platform/core/Error.h"
 #include "platform/core/FilesInUse.h"
-#include "platform/core/SystemError.h"
+#include "platform/os/FileSystem.h"
+#include "platform/os/SystemError.h"
 
 #include <QFile>
-#include <QScopeGuard>
 
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace r10::app {
 
@@ -21,40 +18,37 @@ namespace {
         QStringLiteral("Não foi possível ler o arquivo de conexão \"%1\": %2.").arg(path, reason));
 }
 
+void refuseOversized(const QString& path) {
+    refuse(path, QStringLiteral("o arquivo tem mais de %1 KB").arg(MaxConnectionFileSize / 1024));
+}
+
 } // namespace
 
 QByteArray readConnectionFile(const QString& path) {
     if (path.isEmpty())
         throw UserError(QStringLiteral("Informe o arquivo com o texto de conexão em --connection."));
-    // Not blocking: opening a FIFO must not wait for a writer; it is refused below.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        refuse(path, systemErrorText(errno));
-    const auto closeFile = qScopeGuard([fd] { ::close(fd); });
-    struct stat status {};
-    if (::fstat(fd, &status) != 0)
-        refuse(path, systemErrorText(errno));
-    if (!S_ISREG(status.st_mode))
+    // Asked before opening: opening a FIFO would wait for a writer, a device could be endless.
+    switch (os::fileKind(path)) {
+    case os::FileKind::Regular:
+        break;
+    case os::FileKind::Missing:
+        refuse(path, os::SystemError::fromErrno(ENOENT).text());
+    default:
         refuse(path, QStringLiteral("não é um arquivo comum"));
-    if (status.st_size > MaxConnectionFileSize)
-        refuse(path, QStringLiteral("o arquivo tem mais de %1 KB").arg(MaxConnectionFileSize / 1024));
-
-    // Read no more than the limit even if the file grows meanwhile.
-    QByteArray text(MaxConnectionFileSize + 1, Qt::Uninitialized);
-    qsizetype size = 0;
-    while (size < text.size()) {
-        const ssize_t step = ::read(fd, text.data() + size, static_cast<size_t>(text.size() - size));
-        if (step < 0 && errno == EINTR)
-            continue;
-        if (step < 0)
-            refuse(path, systemErrorText(errno));
-        if (step == 0)
-            break;
-        size += step;
     }
-    if (size > MaxConnectionFileSize)
-        refuse(path, QStringLiteral("o arquivo tem mais de %1 KB").arg(MaxConnectionFileSize / 1024));
-    text.truncate(size);
+    QFile file(path);
+    os::SystemError::clearLast();
+    if (!file.open(QIODevice::ReadOnly))
+        refuse(path, os::SystemError::last().text(file.errorString()));
+    if (file.size() > MaxConnectionFileSize)
+        refuseOversized(path);
+    // Read no more than the limit even if the file grows meanwhile.
+    os::SystemError::clearLast();
+    QByteArray text = file.read(MaxConnectionFileSize + 1);
+    if (file.error() != QFileDevice::NoError)
+        refuse(path, os::SystemError::last().text(file.errorString()));
+    if (text.size() > MaxConnectionFileSize)
+        refuseOversized(path);
     FilesInUse::add(path);
     return text;
 }

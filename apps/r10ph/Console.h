@@ -4,7 +4,7 @@
 
 namespace r10::app {
 
-// The program's standard output and standard error as UTF-8 text streams.
+// The program's standard output and standard error as text streams (os::ConsoleDevice).
 QTextStream& out();
 QTextStream& err();
 

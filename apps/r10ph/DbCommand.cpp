@@ -6,17 +6,14 @@
 #include "hostdb/HostDatabase.h"
 #include "platform/core/Error.h"
 #include "platform/core/RolePassword.h"
+#include "platform/os/Console.h"
 
 #include <QFileInfo>
 #include <QList>
 #include <QRandomGenerator>
 #include <QStringList>
 
-#include <cstdio>
 #include <limits>
-#include <string>
-#include <termios.h>
-#include <unistd.h>
 
 namespace r10::app {
 
@@ -154,25 +151,13 @@ QString readUserPassword() {
     if (!fromEnvironment.isEmpty())
         return QString::fromLocal8Bit(fromEnvironment);
 
-    const bool terminal = isatty(STDIN_FILENO) == 1;
-    termios saved{};
-    if (terminal) {
+    const bool terminal = os::isTerminal(os::StandardStream::Input);
+    if (terminal)
         err() << QStringLiteral("Senha: ") << Qt::flush;
-        tcgetattr(STDIN_FILENO, &saved);
-        termios silent = saved;
-        silent.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-        tcsetattr(STDIN_FILENO, TCSANOW, &silent);
-    }
-    std::string line;
-    for (int c = std::getchar(); c != EOF && c != '\n'; c = std::getchar())
-        line.push_back(static_cast<char>(c));
-    if (terminal) {
-        tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+    QString password = os::readLine(true).value_or(QString());
+    if (terminal)
         err() << Qt::endl;
-    }
-    if (!line.empty() && line.back() == '\r')
-        line.pop_back();
-    return QString::fromLocal8Bit(line.data(), static_cast<qsizetype>(line.size()));
+    return password;
 }
 
 void declareUserAdd(CommandLine& line) {

@@ -1,8 +1,7 @@
 #include "ProgressLine.h"
 
 #include "Console.h"
-
-#include <unistd.h>
+#include "platform/os/Console.h"
 
 namespace r10::app {
 
@@ -13,7 +12,7 @@ constexpr qint64 RefreshMs = 100;
 } // namespace
 
 ProgressLine::ProgressLine()
-    : m_terminal(isatty(STDERR_FILENO) == 1) {}
+    : m_terminal(os::isTerminal(os::StandardStream::Error)) {}
 
 ProgressLine::~ProgressLine() {
     if (m_shownLength > 0)

@@ -8,6 +8,7 @@
 #include "platform/core/Error.h"
 #include "platform/core/QtTranslations.h"
 #include "platform/core/Version.h"
+#include "platform/os/Process.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -157,9 +158,7 @@ void qtMessage(QtMsgType type, const QMessageLogContext&, const QString& message
 
 int main(int argc, char** argv) {
     using namespace r10::app;
-    QStringList arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const QStringList arguments = r10::os::commandLineArguments(argc, argv);
     const QList<Command> commands = allCommands();
     const Command* command = find(commands, arguments);
 
@@ -167,8 +166,7 @@ int main(int argc, char** argv) {
     // A report lays out text with fonts and paints pages, which takes a GUI application object;
     // without a display it draws offscreen. The other commands need neither.
     const bool gui = command && command->gui;
-    if (gui && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    if (gui && !r10::os::screenReachable())
         qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QCoreApplication> application;
     if (gui)

@@ -1,12 +1,7 @@
 #include "frame/Exports.h"
 
 #include "frame/ModuleState.h"
-
-#if defined(_WIN32)
-#include <windows.h>
-#else
-#include <dlfcn.h>
-#endif
+#include "platform/os/Process.h"
 
 using r10::frame::ModuleState;
 
@@ -17,17 +12,8 @@ namespace {
 // behalf that nobody can withdraw, and that would otherwise run code unloaded with it.
 void stayResident() {
     static bool resident = false;
-    if (resident)
-        return;
-#if defined(_WIN32)
-    HMODULE module = nullptr;
-    resident = GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
-                                  reinterpret_cast<LPCWSTR>(&stayResident), &module) != 0;
-#else
-    Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(&stayResident), &info) != 0 && info.dli_fname)
-        resident = dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE) != nullptr;
-#endif
+    if (!resident)
+        resident = r10::os::stayResident();
 }
 
 ModuleState& startedModule() {

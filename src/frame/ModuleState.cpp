@@ -9,6 +9,8 @@
 #include "lookup/TF_PesquisaGlobal7Report.h"
 #include "platform/core/Error.h"
 #include "platform/core/QtTranslations.h"
+#include "platform/os/Console.h"
+#include "platform/os/Process.h"
 #include "platform/ui/Handler.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/OwnerWindow.h"
@@ -33,17 +35,6 @@ ModuleState* s_running = nullptr;
 int s_argc = 1;
 char s_programName[] = "r10";
 char* s_argv[] = {s_programName, nullptr};
-
-// Whether a QApplication would find a screen: without one, Qt's platform plugin ends the whole
-// process instead of failing.
-bool screenReachable() {
-#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
-    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
-           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-#else
-    return true;
-#endif
-}
 
 } // namespace
 
@@ -91,7 +82,10 @@ void ModuleState::makeApplication() {
     // is not a Qt program would then print and read numbers with a decimal comma.
     const std::string hostLocale = std::setlocale(LC_ALL, nullptr);
     const auto restoreLocale = qScopeGuard([&] { std::setlocale(LC_ALL, hostLocale.c_str()); });
-    if (screenReachable())
+    // Qt's plugins ship beside the module, which the host may keep in a folder of its own.
+    QCoreApplication::addLibraryPath(os::moduleFolder());
+    // Without a screen, Qt's platform plugin would end the whole process instead of failing.
+    if (os::screenReachable())
         m_ownApplication = std::make_unique<QApplication>(s_argc, s_argv);
     else
         m_ownApplication = std::make_unique<QCoreApplication>(s_argc, s_argv);
@@ -136,8 +130,7 @@ void ModuleState::reportFailure(const std::exception_ptr& error) noexcept {
         }
         QString line = message;
         line.replace(QLatin1Char('\n'), QLatin1Char(' '));
-        std::fprintf(stderr, "R10: %s\n", line.toLocal8Bit().constData());
-        std::fflush(stderr);
+        os::writeErrorLine(QStringLiteral("R10: ") + line);
     } catch (...) {
         std::fputs("R10: erro inesperado ao mostrar uma falha.\n", stderr);
     }

@@ -6,32 +6,46 @@
 #include "hostdb/SqliteTransaction.h"
 #include "platform/core/Error.h"
 #include "platform/core/OutputTarget.h"
-#include "platform/core/SystemError.h"
+#include "platform/os/FileSystem.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QScopeGuard>
-#include <QTemporaryFile>
 
-#include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
 #include <optional>
 #include <sqlite3.h>
-#include <unistd.h>
 
 namespace r10::hostdb {
 
 namespace {
 
 // A failure of SQLite in words the user reads: a full disk or a failed system call by its cause.
-QString failureReason(const DatabaseError& error, int systemErrno) {
+QString failureReason(const DatabaseError& error, int systemCode) {
     const int code = error.nativeCode().toInt() & 0xff;
     if (code == SQLITE_FULL)
-        return systemErrorText(ENOSPC);
-    if (code == SQLITE_IOERR && systemErrno != 0)
-        return systemErrorText(systemErrno);
+        return os::SystemError::diskFull().text();
+    if (code == SQLITE_IOERR && systemCode != 0)
+        return os::SystemError::fromNative(systemCode).text();
     return error.databaseText();
+}
+
+// A new owner-only file beside target, under a name no other file has, for the database that is
+// built to take target's place.
+QString createBuildingFile(const QString& target, const QString& path) {
+    const QFileInfo info(target);
+    for (int attempt = 0;; ++attempt) {
+        QString candidate = info.absolutePath() + QStringLiteral("/.") + info.fileName() + QLatin1Char('-') +
+                            QString::number(QRandomGenerator::global()->generate64(), 36);
+        const os::SystemError error = os::createOwnerOnlyFile(candidate);
+        if (!error.failed())
+            return candidate;
+        if (attempt == 16 || !QFileInfo::exists(candidate))
+            throw DatabaseError(
+                QStringLiteral("Não foi possível criar o banco de dados \"%1\": %2. O arquivo "
+                               "anterior foi mantido.")
+                    .arg(path, error.text()));
+    }
 }
 
 } // namespace
@@ -50,7 +64,8 @@ HostDatabase::~HostDatabase() = default;
 
 std::unique_ptr<sqlite3, HostDatabase::Closer> HostDatabase::openFile(const QString& path, int flags) {
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, flags, nullptr);
+    // SQLite takes UTF-8 file names on every system (on Windows it opens them as UTF-16).
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &raw, flags, nullptr);
     std::unique_ptr<sqlite3, Closer> db(raw);
     if (rc != SQLITE_OK)
         throw DatabaseError(QStringLiteral("Não foi possível abrir o banco de dados \"%1\": %2")
@@ -75,11 +90,9 @@ HostDatabase HostDatabase::create(const QString& path) {
         throw UserError(QStringLiteral("O arquivo \"%1\" já existe.").arg(path));
     // The file holds password hashes: owner-only from its first byte (SQLite gives its journal the
     // same mode).
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0)
-        throw DatabaseError(QStringLiteral("Não foi possível criar o banco de dados \"%1\": %2.")
-                                .arg(path, systemErrorText(errno)));
-    ::close(fd);
+    if (const os::SystemError error = os::createOwnerOnlyFile(path); error.failed())
+        throw DatabaseError(
+            QStringLiteral("Não foi possível criar o banco de dados \"%1\": %2.").arg(path, error.text()));
     auto removeFile = qScopeGuard([&path] { QFile::remove(path); });
     HostDatabase database = createSchema(path);
     removeFile.dismiss();
@@ -88,15 +101,10 @@ HostDatabase HostDatabase::create(const QString& path) {
 
 void HostDatabase::build(const QString& path, const std::function<void(HostDatabase&)>& fill) {
     const QString target = OutputTarget::resolve(path);
-    const QFileInfo info(target);
-    // Beside the target, so that the final rename stays on one file system; created owner-only.
-    QTemporaryFile temporary(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
-                             QStringLiteral("-XXXXXX"));
-    if (!temporary.open())
-        throw DatabaseError(QStringLiteral("Não foi possível criar o banco de dados \"%1\": %2. O arquivo "
-                                           "anterior foi mantido.")
-                                .arg(path, systemErrorText(errno, temporary.errorString())));
-    const QString building = temporary.fileName();
+    // Beside the target, so that the final rename stays on one file system. No handle stays open
+    // on it: Windows moves only a file nobody holds.
+    const QString building = createBuildingFile(target, path);
+    auto removeBuilding = qScopeGuard([&building] { QFile::remove(building); });
     const auto removeJournal =
         qScopeGuard([&building] { QFile::remove(building + QStringLiteral("-journal")); });
     std::optional<HostDatabase> database;
@@ -112,12 +120,12 @@ void HostDatabase::build(const QString& path, const std::function<void(HostDatab
                             {}, error.nativeCode());
     }
     database.reset(); // closed before it takes the target's place
-    if (std::rename(QFile::encodeName(building).constData(), QFile::encodeName(target).constData()) != 0)
+    if (const os::SystemError error = os::replaceFile(building, target); error.failed())
         throw DatabaseError(
             QStringLiteral("Não foi possível substituir o banco de dados \"%1\": %2. O arquivo "
                            "anterior foi mantido.")
-                .arg(path, systemErrorText(errno)));
-    temporary.setAutoRemove(false);
+                .arg(path, error.text()));
+    removeBuilding.dismiss();
 }
 
 HostDatabase HostDatabase::open(const QString& path) {

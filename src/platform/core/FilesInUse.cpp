@@ -1,10 +1,9 @@
 #include "platform/core/FilesInUse.h"
 
-#include <QFile>
+#include "platform/os/FileSystem.h"
+
 #include <QMutex>
 #include <QStringList>
-
-#include <sys/stat.h>
 
 namespace r10 {
 
@@ -20,10 +19,6 @@ Registry& registry() {
     return instance;
 }
 
-bool sameFile(const struct stat& a, const struct stat& b) {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
 } // namespace
 
 void FilesInUse::add(const QString& path) {
@@ -34,15 +29,14 @@ void FilesInUse::add(const QString& path) {
 }
 
 bool FilesInUse::contains(const QString& path) {
-    struct stat target {};
-    if (::stat(QFile::encodeName(path).constData(), &target) != 0)
+    const auto target = os::fileIdentity(path);
+    if (!target)
         return false;
     Registry& r = registry();
     const QMutexLocker lock(&r.mutex);
     // Compared as the files are now: a path in use may have been replaced since it was added.
     for (const QString& inUse : std::as_const(r.paths)) {
-        struct stat current {};
-        if (::stat(QFile::encodeName(inUse).constData(), &current) == 0 && sameFile(target, current))
+        if (os::fileIdentity(inUse) == target)
             return true;
     }
     return false;

@@ -5,8 +5,8 @@
 namespace r10 {
 
 // The files the process works on and no output may replace: the host database it is connected
-// to and the connection text it read. Files are compared as the system sees them (device and
-// inode), so another path, a hard link or a symbolic link to one of them counts as that file.
+// to and the connection text it read. Files are compared as the system keeps them
+// (os::FileIdentity), so another path, a hard link or a symbolic link to one of them counts as that file.
 class FilesInUse {
 public:
     static void add(const QString& path);

@@ -1,13 +1,19 @@
 #include "platform/core/QtTranslations.h"
 
+#include "platform/os/Process.h"
+
 #include <QCoreApplication>
 #include <QLibraryInfo>
 
 namespace r10 {
 
 QtTranslations::QtTranslations() {
-    if (QCoreApplication::instance() &&
-        m_translator.load(QStringLiteral("qtbase_pt_BR"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (!QCoreApplication::instance())
+        return;
+    // Qt's own folder (a system-wide Qt), else the one that ships beside the module.
+    const QString name = QStringLiteral("qtbase_pt_BR");
+    if (m_translator.load(name, QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+        m_translator.load(name, os::moduleFolder() + QStringLiteral("/translations")))
         m_installed = QCoreApplication::installTranslator(&m_translator);
 }
 

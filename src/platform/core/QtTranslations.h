@@ -6,7 +6,8 @@ namespace r10 {
 
 // Qt's own texts in Brazilian Portuguese (print dialog, context menus, standard buttons): while an
 // object lives, the translation of Qt's base module is installed on the application. Without an
-// application, or without the translation files (Debian qt6-translations-l10n), Qt stays English.
+// application, or without the translation files (in Qt's own folder, from Debian's
+// qt6-translations-l10n, or in the folder "translations" beside the module), Qt stays English.
 // The object must not outlive the application, and the module removes it before it unloads.
 class QtTranslations {
 public:

@@ -1,25 +1,19 @@
 #include "platform/core/RolePassword.h"
 
 #include "platform/core/Error.h"
+#include "platform/os/FileSystem.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace r10 {
-
-namespace {
-
-constexpr QFileDevice::Permissions OwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-constexpr QFileDevice::Permissions SharedAccess =
-    QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
-
-} // namespace
 
 QString RolePassword::settingFilePath() {
     QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
     if (base.isEmpty())
-        base = QDir::homePath() + QStringLiteral("/.config");
+        base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     return base + QStringLiteral("/r10/role-password");
 }
 
@@ -32,10 +26,10 @@ std::optional<QString> RolePassword::find() {
     const QFileInfo info(path);
     if (!info.exists())
         return std::nullopt;
-    if (info.permissions() & SharedAccess)
+    if (os::othersMayAccess(path))
         throw Error(QStringLiteral("O arquivo da senha da role \"%1\" pode ser lido por outros usuários; "
-                                   "restrinja-o ao dono (chmod 600).")
-                        .arg(path));
+                                   "restrinja-o ao dono (%2).")
+                        .arg(path, os::ownerOnlyHint()));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw Error(QStringLiteral("Não foi possível ler o arquivo da senha da role \"%1\": %2")
@@ -59,16 +53,23 @@ QString RolePassword::read() {
 void RolePassword::write(const QString& password) {
     const QString path = settingFilePath();
     const QString folder = QFileInfo(path).absolutePath();
-    const bool folderReady =
-        QDir(folder).exists() || (QDir().mkpath(QFileInfo(folder).absolutePath()) &&
-                                  QDir().mkdir(folder, OwnerOnly | QFileDevice::ExeOwner));
-    if (!folderReady)
-        throw Error(QStringLiteral("Não foi possível criar a pasta \"%1\".").arg(folder));
+    if (!QDir(folder).exists()) {
+        const os::SystemError error = QDir().mkpath(QFileInfo(folder).absolutePath())
+                                          ? os::createOwnerOnlyFolder(folder)
+                                          : os::SystemError::last();
+        if (error.failed())
+            throw Error(
+                QStringLiteral("Não foi possível criar a pasta \"%1\": %2.").arg(folder, error.text()));
+    }
+    // An existing file is narrowed before the password goes in; a new one is the owner's alone from
+    // its first byte.
+    const os::SystemError error = QFileInfo::exists(path) ? os::setSharing(path, os::Sharing::OwnerOnly)
+                                                          : os::createOwnerOnlyFile(path);
+    if (error.failed())
+        throw Error(QStringLiteral("Não foi possível restringir o arquivo \"%1\" ao dono: %2.")
+                        .arg(path, error.text()));
     QFile file(path);
-    // An existing file is narrowed before the password goes in.
-    if (file.exists() && !file.setPermissions(OwnerOnly))
-        throw Error(QStringLiteral("Não foi possível restringir o arquivo \"%1\" ao dono.").arg(path));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate, OwnerOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw Error(
             QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(path, file.errorString()));
     const QByteArray content = password.toUtf8() + '\n';

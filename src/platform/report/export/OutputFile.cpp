@@ -2,20 +2,18 @@
 
 #include "platform/core/Error.h"
 #include "platform/core/OutputTarget.h"
-#include "platform/core/SystemError.h"
-
-#include <cerrno>
+#include "platform/os/SystemError.h"
 
 namespace r10::report {
 
 qint64 OutputFile::CheckedSaveFile::writeData(const char* data, qint64 length) {
     qint64 written = 0;
     while (written < length) {
-        errno = 0;
+        os::SystemError::clearLast();
         const qint64 step = QSaveFile::writeData(data + written, length - written);
         if (step <= 0) {
-            if (m_failure == 0)
-                m_failure = errno != 0 ? errno : EIO;
+            if (!m_failure.failed())
+                m_failure = os::SystemError::lastOrIoError();
             return written > 0 ? written : -1;
         }
         written += step;
@@ -26,9 +24,10 @@ qint64 OutputFile::CheckedSaveFile::writeData(const char* data, qint64 length) {
 OutputFile::OutputFile(const QString& path)
     : m_path(path)
     , m_file(OutputTarget::resolve(path)) {
+    os::SystemError::clearLast();
     if (!m_file.open(QIODevice::WriteOnly))
         throw Error(QStringLiteral("Não foi possível criar o arquivo \"%1\": %2.")
-                        .arg(path, systemErrorText(errno, m_file.errorString())));
+                        .arg(path, os::SystemError::last().text(m_file.errorString())));
 }
 
 void OutputFile::write(const QByteArray& data) {
@@ -37,22 +36,22 @@ void OutputFile::write(const QByteArray& data) {
 }
 
 void OutputFile::checkWrites() {
-    if (m_file.failure() != 0)
+    if (m_file.failure().failed())
         fail(m_file.failure());
 }
 
 void OutputFile::commit() {
     checkWrites();
-    errno = 0;
+    os::SystemError::clearLast();
     if (!m_file.flush())
-        fail(m_file.failure() != 0 ? m_file.failure() : errno);
-    errno = 0;
+        fail(m_file.failure().failed() ? m_file.failure() : os::SystemError::last());
+    os::SystemError::clearLast();
     if (!m_file.commit())
-        fail(errno);
+        fail(os::SystemError::last());
 }
 
-void OutputFile::fail(int code) {
-    const QString reason = systemErrorText(code, m_file.errorString());
+void OutputFile::fail(const os::SystemError& error) {
+    const QString reason = error.text(m_file.errorString());
     m_file.cancelWriting();
     throw Error(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2. Nenhum arquivo existente foi "
                                "alterado; libere espaço ou escolha outro destino.")

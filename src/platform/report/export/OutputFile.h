@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/os/SystemError.h"
+
 #include <QByteArray>
 #include <QSaveFile>
 #include <QString>
@@ -29,20 +31,20 @@ public:
 
 private:
     // Retries the rest of a short write, so that the system reports why it stopped, and keeps the
-    // first failure's errno.
+    // first failure.
     class CheckedSaveFile : public QSaveFile {
     public:
         using QSaveFile::QSaveFile;
-        int failure() const { return m_failure; }
+        const os::SystemError& failure() const { return m_failure; }
 
     protected:
         qint64 writeData(const char* data, qint64 length) override;
 
     private:
-        int m_failure = 0;
+        os::SystemError m_failure;
     };
 
-    [[noreturn]] void fail(int code);
+    [[noreturn]] void fail(const os::SystemError& error);
 
     QString m_path;
     CheckedSaveFile m_file;

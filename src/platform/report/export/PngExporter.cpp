@@ -1,7 +1,7 @@
 #include "platform/report/export/PngExporter.h"
 
 #include "platform/core/Error.h"
-#include "platform/core/SystemError.h"
+#include "platform/os/FileSystem.h"
 #include "platform/report/export/OutputFile.h"
 #include "platform/report/render/PageRenderer.h"
 
@@ -11,34 +11,30 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
 
 namespace r10::report {
 
 namespace {
 
-// Renames every name from one folder to the other; on failure puts back what it moved and
-// returns the errno of the failed rename (0 when all moved).
-int moveAll(const QStringList& names, const QDir& from, const QDir& to) {
+// Moves every name from one folder to the other; on failure puts back what it moved and returns
+// why the move failed (no failure when all moved).
+os::SystemError moveAll(const QStringList& names, const QDir& from, const QDir& to) {
     for (qsizetype i = 0; i < names.size(); ++i) {
-        const QByteArray source = QFile::encodeName(from.filePath(names.at(i)));
-        if (std::rename(source.constData(), QFile::encodeName(to.filePath(names.at(i))).constData()) != 0) {
-            const int code = errno;
+        const os::SystemError error = os::replaceFile(from.filePath(names.at(i)), to.filePath(names.at(i)));
+        if (error.failed()) {
             for (qsizetype back = 0; back < i; ++back)
-                std::rename(QFile::encodeName(to.filePath(names.at(back))).constData(),
-                            QFile::encodeName(from.filePath(names.at(back))).constData());
-            return code;
+                (void)os::replaceFile(to.filePath(names.at(back)), from.filePath(names.at(back)));
+            return error;
         }
     }
-    return 0;
+    return {};
 }
 
-[[noreturn]] void failSet(const QString& folder, int code) {
+[[noreturn]] void failSet(const QString& folder, const os::SystemError& error) {
     throw Error(QStringLiteral("Não foi possível gravar as páginas em \"%1\": %2. As páginas anteriores "
                                "foram mantidas.")
-                    .arg(folder, systemErrorText(code)));
+                    .arg(folder, error.text()));
 }
 
 QImage imageOf(const Page& page, qreal dpi, PageRenderer& renderer) {
@@ -89,15 +85,16 @@ void PngExporter::writePages(const Document& document, const QString& folder, qr
             QStringLiteral("O destino \"%1\" já existe e não é uma pasta; informe uma pasta para as "
                            "páginas.")
                 .arg(folder));
-    errno = 0;
+    os::SystemError::clearLast();
     if (!QDir().mkpath(folder))
-        throw Error(
-            QStringLiteral("Não foi possível criar a pasta \"%1\": %2.").arg(folder, systemErrorText(errno)));
+        throw Error(QStringLiteral("Não foi possível criar a pasta \"%1\": %2.")
+                        .arg(folder, os::SystemError::last().text()));
     const QDir target(folder);
 
+    os::SystemError::clearLast();
     QTemporaryDir staging(target.filePath(QStringLiteral(".r10-paginas-XXXXXX")));
     if (!staging.isValid())
-        failSet(folder, errno);
+        failSet(folder, os::SystemError::last());
     QStringList pages;
     // One renderer for the set: a line that recurs on the pages is shaped once.
     PageRenderer renderer;
@@ -112,14 +109,15 @@ void PngExporter::writePages(const Document& document, const QString& folder, qr
     static const QRegularExpression pageName(QStringLiteral("^pagina-\\d{3,}\\.png$"));
     const QStringList earlier = target.entryList(QDir::Files | QDir::Hidden | QDir::System).filter(pageName);
     // The earlier set waits aside until the new one is in place; it goes with this folder.
+    os::SystemError::clearLast();
     QTemporaryDir aside(target.filePath(QStringLiteral(".r10-paginas-anteriores-XXXXXX")));
     if (!aside.isValid())
-        failSet(folder, errno);
-    if (const int code = moveAll(earlier, target, QDir(aside.path())))
-        failSet(folder, code);
-    if (const int code = moveAll(pages, QDir(staging.path()), target)) {
-        moveAll(earlier, QDir(aside.path()), target);
-        failSet(folder, code);
+        failSet(folder, os::SystemError::last());
+    if (const os::SystemError error = moveAll(earlier, target, QDir(aside.path())); error.failed())
+        failSet(folder, error);
+    if (const os::SystemError error = moveAll(pages, QDir(staging.path()), target); error.failed()) {
+        (void)moveAll(earlier, QDir(aside.path()), target);
+        failSet(folder, error);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "platform/report/export/XlsxExporter.h"
 
 #include "platform/core/Error.h"
+#include "platform/os/FileSystem.h"
 #include "platform/report/export/OutputFile.h"
 
 #include <QDateTime>
@@ -39,9 +40,9 @@ lxw_datetime cellDateTime(const QDateTime& value) {
             time.hour(), time.minute(), time.second() + time.msec() / 1000.0};
 }
 
-// Writes the workbook to path, a file name libxlsxwriter can open itself.
+// Writes the workbook to path, a file name libxlsxwriter can open itself (it opens it with fopen()).
 void writeWorkbook(const DataTable& table, const QString& path, const QString& sheetName) {
-    Workbook workbook(workbook_new(QFile::encodeName(path).constData()));
+    Workbook workbook(workbook_new(os::fopenName(path).constData()));
     if (!workbook)
         throw Error(QStringLiteral("Não foi possível criar a planilha '%1'.").arg(path));
     lxw_worksheet* sheet = workbook_add_worksheet(workbook.get(), sheetName.toUtf8().constData());

@@ -1,6 +1,6 @@
 #include "platform/report/fill/FillRun.h"
 
-#include "platform/core/Fiber.h"
+#include "platform/os/Fiber.h"
 #include "platform/report/definition/Report.h"
 #include "platform/report/fill/BandFiller.h"
 #include "platform/report/fill/FlowPlacer.h"
@@ -177,7 +177,7 @@ private:
     size_t m_opening = 0;
     bool m_firstRow = true;
     // Last: a run destroyed while suspended unwinds the fill before its parts go.
-    Fiber m_fiber{[this](Fiber&) { run(); }};
+    os::Fiber m_fiber{[this](os::Fiber&) { run(); }};
 };
 
 FillRun::FillRun(Report& report, TextMeasurer& measurer, const QLocale& locale, const QDateTime& printTime,

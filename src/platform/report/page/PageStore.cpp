@@ -1,11 +1,11 @@
 #include "platform/report/page/PageStore.h"
 
 #include "platform/core/Error.h"
-#include "platform/core/SystemError.h"
+#include "platform/os/FileSystem.h"
+#include "platform/os/SystemError.h"
 
 #include <QDir>
 
-#include <cerrno>
 #include <cmath>
 #include <cstring>
 
@@ -373,12 +373,12 @@ Page PageStore::page(int index) const {
 QByteArray PageStore::bytesOf(const Entry& stored) const {
     if (stored.swapOffset < 0)
         return stored.bytes;
-    errno = 0;
+    os::SystemError::clearLast();
     if (!m_swap->seek(stored.swapOffset))
-        swapFailed(errno);
+        swapFailed(os::SystemError::last());
     QByteArray bytes = m_swap->read(stored.swapLength);
     if (bytes.size() != stored.swapLength)
-        swapFailed(errno != 0 ? errno : EIO);
+        swapFailed(os::SystemError::lastOrIoError());
     return bytes;
 }
 
@@ -403,15 +403,15 @@ void PageStore::spill(Entry& stored, const QByteArray& bytes) {
         const QString folder = m_storage.swapFolder.isEmpty() ? QDir::tempPath() : m_storage.swapFolder;
         auto swap =
             std::make_unique<QTemporaryFile>(QDir(folder).filePath(QStringLiteral("r10-paginas-XXXXXX")));
-        errno = 0;
+        os::SystemError::clearLast();
         if (!swap->open())
-            swapFailed(errno);
+            swapFailed(os::SystemError::last());
         m_swap = std::move(swap);
     }
-    errno = 0;
+    os::SystemError::clearLast();
     // Flushed at once, so that a full disk is reported here and not at a later read.
     if (!m_swap->seek(m_swapSize) || m_swap->write(bytes) != bytes.size() || !m_swap->flush()) {
-        const int code = errno != 0 ? errno : EIO;
+        const os::SystemError code = os::SystemError::lastOrIoError();
         // What did reach the file is not counted: the next page overwrites it.
         m_swap->resize(m_swapSize);
         swapFailed(code);
@@ -421,13 +421,13 @@ void PageStore::spill(Entry& stored, const QByteArray& bytes) {
     m_swapSize += bytes.size();
 }
 
-void PageStore::swapFailed(int code) const {
+void PageStore::swapFailed(const os::SystemError& error) const {
     const QString folder =
         QDir::toNativeSeparators(m_storage.swapFolder.isEmpty() ? QDir::tempPath() : m_storage.swapFolder);
     throw Error(QStringLiteral("Não foi possível guardar as páginas do relatório na pasta temporária \"%1\": "
-                               "%2. Libere espaço nessa pasta (ou indique outra na variável TMPDIR) e gere o "
+                               "%2. Libere espaço nessa pasta (ou indique outra na variável %3) e gere o "
                                "relatório de novo.")
-                    .arg(folder, systemErrorText(code)));
+                    .arg(folder, error.text(), os::temporaryFolderVariable()));
 }
 
 int PageStore::addElement(int pageIndex, Element element) {

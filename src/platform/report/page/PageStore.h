@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/os/SystemError.h"
 #include "platform/report/page/Document.h"
 #include "platform/report/page/Page.h"
 
@@ -69,7 +70,7 @@ private:
     const Entry& entry(int index) const;
     QByteArray bytesOf(const Entry& entry) const;
     void spill(Entry& entry, const QByteArray& bytes);
-    [[noreturn]] void swapFailed(int code) const;
+    [[noreturn]] void swapFailed(const os::SystemError& error) const;
 
     Document::Storage m_storage;
     mutable QMutex m_mutex;

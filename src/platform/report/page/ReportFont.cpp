@@ -1,5 +1,7 @@
 #include "platform/report/page/ReportFont.h"
 
+#include "platform/os/Process.h"
+
 #include <QDir>
 #include <QFontDatabase>
 
@@ -12,13 +14,18 @@ void ReportFont::ensureFonts() {
     static std::once_flag once;
     std::call_once(once, [] {
         const QString arial = QStringLiteral("Arial");
-        if (QFontDatabase::families().contains(arial, Qt::CaseInsensitive))
+        const QString liberation = QStringLiteral("Liberation Sans");
+        const QStringList families = QFontDatabase::families();
+        if (families.contains(arial, Qt::CaseInsensitive))
             return;
-        const QDir dir(QStringLiteral("/usr/share/fonts/truetype/liberation2"));
-        const QStringList files = dir.entryList({QStringLiteral("LiberationSans-*.ttf")}, QDir::Files);
-        for (const QString& file : files)
-            QFontDatabase::addApplicationFont(dir.filePath(file));
-        QFont::insertSubstitution(arial, QStringLiteral("Liberation Sans"));
+        // The system's (Debian's fonts-liberation2), else the faces that ship beside the module.
+        if (!families.contains(liberation, Qt::CaseInsensitive)) {
+            const QDir dir(os::moduleFolder() + QStringLiteral("/fonts"));
+            const QStringList files = dir.entryList({QStringLiteral("LiberationSans-*.ttf")}, QDir::Files);
+            for (const QString& file : files)
+                QFontDatabase::addApplicationFont(dir.filePath(file));
+        }
+        QFont::insertSubstitution(arial, liberation);
     });
 }
 

@@ -18,8 +18,9 @@ public:
 
     static QFont font(const TextStyle& style);
 
-    // Makes "Arial" resolve to Liberation Sans when Arial itself is not installed. Called by
-    // font(); idempotent and cheap after the first call.
+    // Makes "Arial" resolve to Liberation Sans, its metric twin, when Arial itself is not
+    // installed: the system's Liberation Sans, else the faces in the folder "fonts" beside the
+    // module. Called by font(); idempotent and cheap after the first call.
     static void ensureFonts();
 };
 

@@ -1,11 +1,10 @@
-#include "platform/core/Fiber.h"
+#include "platform/os/Fiber.h"
 
 #include <sys/mman.h>
 #include <ucontext.h>
 #include <unistd.h>
 
 #include <new>
-#include <utility>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>
@@ -14,19 +13,13 @@
 #define R10_FIBER_ANNOTATE_ASAN 1
 #endif
 
-namespace r10 {
+namespace r10::os {
 
 namespace {
 
 // Deep enough for nested report bands and Qt's text shaping, under AddressSanitizer too; pages are
 // mapped on first touch, so what a body does not use costs nothing.
 constexpr size_t kStackBytes = size_t(8) * 1024 * 1024;
-
-// Thrown by suspend() in a body whose fiber is going away, so that the body unwinds.
-struct Unwind {};
-
-// The fiber whose body the next switch starts (makecontext passes only int arguments).
-thread_local Fiber* starting = nullptr;
 
 #ifdef R10_FIBER_ANNOTATE_ASAN
 // AddressSanitizer's own swapcontext warns on standard error and guesses at the stacks; the
@@ -82,6 +75,17 @@ struct Fiber::Context {
 #endif
     }
 
+    // makecontext passes only int arguments: the fiber whose body the next switch starts.
+    static thread_local Fiber* starting;
+    static void enter() {
+        Fiber* fiber = starting;
+#ifdef R10_FIBER_ANNOTATE_ASAN
+        __sanitizer_finish_switch_fiber(nullptr, &fiber->m_context->callerBottom,
+                                        &fiber->m_context->callerSize);
+#endif
+        fiber->run();
+    }
+
     const size_t guardBytes;
     const size_t mappedBytes;
     void* mapping = nullptr;
@@ -93,65 +97,23 @@ struct Fiber::Context {
     size_t callerSize = 0;
 };
 
-Fiber::Fiber(Body body)
-    : m_body(std::move(body))
-    , m_context(std::make_unique<Context>()) {}
+thread_local Fiber* Fiber::Context::starting = nullptr;
 
-Fiber::~Fiber() {
-    if (!m_started)
-        return;
-    m_unwinding = true;
-    // A body that swallowed the unwind and suspended again is unwound again.
-    while (!m_finished)
-        switchToBody();
+void Fiber::ContextDeleter::operator()(Context* context) const {
+    delete context;
 }
 
-bool Fiber::finished() const {
-    return m_finished;
+std::unique_ptr<Fiber::Context, Fiber::ContextDeleter> Fiber::makeContext() {
+    return std::unique_ptr<Context, ContextDeleter>(new Context);
 }
 
-bool Fiber::resume() {
-    if (m_finished)
-        return false;
-    if (!m_started) {
-        m_started = true;
-        getcontext(&m_context->body);
-        m_context->body.uc_stack.ss_sp = m_context->stack();
-        m_context->body.uc_stack.ss_size = kStackBytes;
-        m_context->body.uc_link = nullptr;
-        makecontext(&m_context->body, &Fiber::enter, 0);
-        starting = this;
-    }
-    switchToBody();
-    if (m_error)
-        std::rethrow_exception(std::exchange(m_error, nullptr));
-    return !m_finished;
-}
-
-void Fiber::suspend() {
-    switchToCaller(false);
-    if (m_unwinding)
-        throw Unwind();
-}
-
-void Fiber::enter() {
-    starting->run();
-}
-
-void Fiber::run() {
-#ifdef R10_FIBER_ANNOTATE_ASAN
-    __sanitizer_finish_switch_fiber(nullptr, &m_context->callerBottom, &m_context->callerSize);
-#endif
-    try {
-        if (!m_unwinding)
-            m_body(*this);
-    } catch (const Unwind&) {
-    } catch (...) {
-        if (!m_unwinding)
-            m_error = std::current_exception();
-    }
-    m_finished = true;
-    switchToCaller(true); // never returns: nothing resumes a finished fiber
+void Fiber::prepareBody() {
+    getcontext(&m_context->body);
+    m_context->body.uc_stack.ss_sp = m_context->stack();
+    m_context->body.uc_stack.ss_size = kStackBytes;
+    m_context->body.uc_link = nullptr;
+    makecontext(&m_context->body, &Context::enter, 0);
+    Context::starting = this;
 }
 
 void Fiber::switchToBody() {
@@ -180,4 +142,4 @@ void Fiber::switchToCaller(bool bodyEnds) {
 #endif
 }
 
-} // namespace r10
+} // namespace r10::os

@@ -1,11 +1,11 @@
-#include "platform/core/Fiber.h"
+#include "platform/os/Fiber.h"
 
 #include <QtTest>
 
 #include <memory>
 #include <stdexcept>
 
-using r10::Fiber;
+using r10::os::Fiber;
 
 class tst_Fiber : public QObject {
     Q_OBJECT
@@ -15,6 +15,7 @@ private slots:
     void errorLeavesTheResumeThatRanIt();
     void destroyingASuspendedFiberUnwindsItsBody_data();
     void destroyingASuspendedFiberUnwindsItsBody();
+    void fiberRunsInsideAnotherFibersBody();
 };
 
 // The body stops where it suspends, deep in its calls, and goes on there; the caller sees each
@@ -87,6 +88,32 @@ void tst_Fiber::destroyingASuspendedFiberUnwindsItsBody() {
     }
     QCOMPARE(held.use_count(), 1L);
     QVERIFY(!ranOn);
+}
+
+// A fiber resumed from the body of another (a host that runs its own fibers, a fill inside a
+// fill) switches between the two bodies and hands control back to the outer one, which goes on.
+void tst_Fiber::fiberRunsInsideAnotherFibersBody() {
+    QStringList trace;
+    Fiber outer([&](Fiber& outerSelf) {
+        Fiber inner([&](Fiber& innerSelf) {
+            trace << QStringLiteral("inner 1");
+            innerSelf.suspend();
+            trace << QStringLiteral("inner 2");
+        });
+        QVERIFY(inner.resume());
+        outerSelf.suspend();
+        QVERIFY(!inner.resume());
+        trace << QStringLiteral("outer");
+    });
+    QVERIFY(outer.resume());
+    QCOMPARE(trace, QStringList{QStringLiteral("inner 1")});
+    QVERIFY(!outer.resume());
+    QCOMPARE(trace,
+             (QStringList{QStringLiteral("inner 1"), QStringLiteral("inner 2"), QStringLiteral("outer")}));
+    // And the thread can run fibers of its own again afterwards.
+    Fiber after([&](Fiber&) { trace << QStringLiteral("after"); });
+    QVERIFY(!after.resume());
+    QCOMPARE(trace.last(), QStringLiteral("after"));
 }
 
 QTEST_APPLESS_MAIN(tst_Fiber)

@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-namespace r10 {
+namespace r10::os {
 
 // A function run on a stack of its own, in turns with its caller on the caller's thread: resume()
 // runs the body until the body calls suspend() or returns, and suspend() carries on where resume()
@@ -36,18 +36,27 @@ public:
     bool finished() const;
 
 private:
+    // The system's part (Fiber_posix.cpp, Fiber_win.cpp): the body's stack and the two points of
+    // execution, and the switches between them.
     struct Context;
-    static void enter();
-    void run();
+    struct ContextDeleter {
+        void operator()(Context* context) const;
+    };
+    static std::unique_ptr<Context, ContextDeleter> makeContext();
+    // Makes the next switchToBody() start run() on the body's stack.
+    void prepareBody();
     void switchToBody();
+    // Never returns when bodyEnds: nothing resumes a finished body.
     void switchToCaller(bool bodyEnds);
 
+    void run();
+
     Body m_body;
-    std::unique_ptr<Context> m_context;
+    std::unique_ptr<Context, ContextDeleter> m_context;
     std::exception_ptr m_error;
     bool m_started = false;
     bool m_finished = false;
     bool m_unwinding = false;
 };
 
-} // namespace r10
+} // namespace r10::os
