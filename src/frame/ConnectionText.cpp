@@ -8,10 +8,11 @@ ConnectionText ConnectionText::parse(const char* text) {
     ConnectionText result;
     if (!text)
         return result;
-    QByteArrayView bytes(text);
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes = bytes.sliced(3);
-    const QString decoded = QString::fromLocal8Bit(bytes);
+    // A text that begins with the UTF-8 byte order mark (a file saved as "UTF-8 with BOM") says it
+    // is UTF-8, whatever the system's code page.
+    const QByteArrayView bytes(text);
+    const QString decoded =
+        bytes.startsWith("\xEF\xBB\xBF") ? QString::fromUtf8(bytes.sliced(3)) : QString::fromLocal8Bit(bytes);
     result.m_blank = decoded.trimmed().isEmpty();
     static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
     const QStringList lines = decoded.split(lineEnd);

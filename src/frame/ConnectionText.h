@@ -12,7 +12,8 @@ namespace r10::frame {
 //
 // The text is 8-bit in the system's own encoding (QString::fromLocal8Bit: the ANSI code page on
 // Windows, UTF-8 on Linux), so that a password or a path with accents reaches the database as the
-// user typed it; a leading UTF-8 byte order mark is skipped. Lines end at CR LF, CR or LF. The key
+// user typed it; a text that begins with the UTF-8 byte order mark is UTF-8 (the mark is skipped).
+// Lines end at CR LF, CR or LF. The key
 // is everything before the first "=", the value everything after it; neither is trimmed. Lines
 // without "=" are ignored.
 class ConnectionText {

@@ -49,8 +49,8 @@ extern "C" {
 #endif
 
 /* Opens the database connection with the host's parameter text: 8-bit lines in the system's own
- * encoding (the ANSI code page on Windows, UTF-8 on Linux; a leading UTF-8 byte order mark is
- * skipped), "SERVER NAME=", "USER NAME=", "PASSWORD=", "DEFAULT COMPANY=". An empty text (or a
+ * encoding (the ANSI code page on Windows, UTF-8 on Linux; a text that begins with a UTF-8 byte
+ * order mark is UTF-8), "SERVER NAME=", "USER NAME=", "PASSWORD=", "DEFAULT COMPANY=". An empty text (or a
  * null pointer) fails with "Texto de conexão vazio.". The first two arguments are not read. */
 R10_EXPORT void R10_HOSTCALL DBSyncXE(void* application, void* screen, const char* connectionText);
 

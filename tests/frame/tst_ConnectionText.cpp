@@ -1,5 +1,6 @@
 #include "frame/ConnectionText.h"
 
+#include <QStringEncoder>
 #include <QTest>
 
 using r10::frame::ConnectionText;
@@ -46,9 +47,12 @@ void TstConnectionText::value_data() {
         << "R10";
     QTest::newRow("line without equals") << false << QByteArray("PASSWORD\r\nPASSWORD=x") << "PASSWORD"
                                          << "x";
-    QTest::newRow("system encoding (UTF-8)") << false << QByteArray("PASSWORD=s\xc3\xa7nha") << "PASSWORD"
-                                             << "sçnha";
-    QTest::newRow("byte order mark skipped")
+    // The system's encoding: UTF-8 on Linux, the ANSI code page on Windows (1252 in Brazil).
+    QStringEncoder system(QStringEncoder::System);
+    QTest::newRow("system encoding") << false << QByteArray(system.encode(QStringLiteral("PASSWORD=sçnha")))
+                                     << "PASSWORD"
+                                     << "sçnha";
+    QTest::newRow("byte order mark: UTF-8 on every system")
         << false << QByteArray("\xEF\xBB\xBFSERVER NAME=sqlite:/dados/produ\xc3\xa7\xc3\xa3o.db")
         << "SERVER NAME"
         << "sqlite:/dados/produção.db";

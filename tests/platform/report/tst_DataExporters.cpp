@@ -1,18 +1,24 @@
 // Data exports of a report's rows: CSV as Brazilian spreadsheets read it, and the XLSX workbook
-// reopened as the spreadsheet program would (unzip -p of the sheet, its styles and strings).
+// reopened as the spreadsheet program would (the sheet, its styles and strings, unzipped), under
+// the C locale and under one whose decimal separator is a comma.
 
 #include "ReportTestSupport.h"
 
 #include "platform/core/Error.h"
 #include "platform/report/export/CsvExporter.h"
 #include "platform/report/export/XlsxExporter.h"
+#include "support/Zip.h"
 
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
 
+#include <clocale>
 #include <map>
+#include <string>
 
 using namespace r10::report;
 using namespace r10::report::test;
@@ -26,11 +32,23 @@ using Type = DataTable::Type;
 const QDateTime Opening(QDate(2026, 12, 15), QTime(7, 30));
 
 QByteArray unzip(const QString& path, const QString& member) {
-    QProcess process;
-    process.start(QStringLiteral("unzip"), {QStringLiteral("-p"), path, member});
-    if (!process.waitForFinished() || process.exitCode() != 0)
-        return {};
-    return process.readAllStandardOutput();
+    return r10::test::zipMember(path, member);
+}
+
+// Makes LC_NUMERIC a Brazilian locale, whose decimal separator is a comma: Windows has one by name;
+// glibc gets one made for the test with localedef (from Debian's locales) when the system has none.
+bool useDecimalCommaLocale(const QTemporaryDir& scratch) {
+    for (const char* name : {"pt_BR.UTF-8", "Portuguese_Brazil.1252"}) {
+        if (std::setlocale(LC_NUMERIC, name))
+            return true;
+    }
+    const QString made = scratch.filePath(QStringLiteral("pt_BR.UTF-8"));
+    if (QProcess::execute(QStringLiteral("localedef"),
+                          {QStringLiteral("-i"), QStringLiteral("pt_BR"), QStringLiteral("-f"),
+                           QStringLiteral("UTF-8"), made}) != 0)
+        return false;
+    qputenv("LOCPATH", QFile::encodeName(scratch.path()));
+    return std::setlocale(LC_NUMERIC, "pt_BR.UTF-8") != nullptr;
 }
 
 // The attributes of every element of that name, in document order.
@@ -89,6 +107,7 @@ private slots:
     void csvField_data();
     void csvField();
     void csvFile();
+    void xlsxTypedCells_data();
     void xlsxTypedCells();
     void failedWriteLeavesNoFile_data();
     void failedWriteLeavesNoFile();
@@ -147,7 +166,19 @@ void tst_DataExporters::csvFile() {
                                         "\"2 - Câmara; \"\"fria\"\"\";;13;\r\n"));
 }
 
+void tst_DataExporters::xlsxTypedCells_data() {
+    QTest::addColumn<bool>("decimalComma"); // the program's C locale prints "5,8"
+    QTest::newRow("C locale") << false;
+    QTest::newRow("Brazilian locale") << true;
+}
+
 void tst_DataExporters::xlsxTypedCells() {
+    QFETCH(bool, decimalComma);
+    const std::string locale = std::setlocale(LC_NUMERIC, nullptr);
+    const auto restore = qScopeGuard([&locale] { std::setlocale(LC_NUMERIC, locale.c_str()); });
+    const QTemporaryDir scratch;
+    if (decimalComma && !useDecimalCommaLocale(scratch))
+        QSKIP("no locale with a decimal comma here, and none could be made (localedef)");
     const QString path = tempPath(QStringLiteral("rows.xlsx"));
     XlsxExporter::write(sample(), path, QStringLiteral("Registro de pH"));
 

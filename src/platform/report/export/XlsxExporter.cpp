@@ -6,11 +6,14 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <xlsxwriter.h>
 
+#include <clocale>
 #include <memory>
+#include <string>
 
 namespace r10::report {
 
@@ -115,7 +118,15 @@ void XlsxExporter::write(const DataTable& table, const QString& filePath, const 
         throw Error(QStringLiteral("Não foi possível criar uma pasta temporária para a planilha: %1")
                         .arg(scratch.errorString()));
     const QString workbookPath = scratch.filePath(QStringLiteral("planilha.xlsx"));
-    writeWorkbook(table, workbookPath, sheetName);
+    {
+        // libxlsxwriter prints numbers with the C library, which follows LC_NUMERIC: under a
+        // locale with a decimal comma (pt_BR, which a Qt program on Linux takes from its
+        // environment) the sheet would hold "5,71", which spreadsheets do not read as a number.
+        const std::string numeric = std::setlocale(LC_NUMERIC, nullptr);
+        std::setlocale(LC_NUMERIC, "C");
+        const auto restore = qScopeGuard([&numeric] { std::setlocale(LC_NUMERIC, numeric.c_str()); });
+        writeWorkbook(table, workbookPath, sheetName);
+    }
 
     QFile workbook(workbookPath);
     if (!workbook.open(QIODevice::ReadOnly))
