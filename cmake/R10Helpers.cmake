@@ -1,3 +1,10 @@
+# The system twin of a source (Name_posix.cpp, Name_win.cpp) that the target system builds.
+if(WIN32)
+  set(r10_system_twin win)
+else()
+  set(r10_system_twin posix)
+endif()
+
 # Shared build settings for every target of the project.
 function(r10_target_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
@@ -7,19 +14,31 @@ function(r10_target_defaults target)
   target_compile_definitions(${target} PRIVATE QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII)
 endfunction()
 
-# Release builds with debug information split it off the binaries the project installs.
-find_program(R10_OBJCOPY NAMES objcopy)
+# Release builds with debug information split it off the binaries the project installs, with the
+# objcopy of the target's binutils (the build machine's cannot split a Windows binary).
+if(CMAKE_CROSSCOMPILING)
+  set(R10_OBJCOPY ${CMAKE_OBJCOPY})
+else()
+  find_program(R10_OBJCOPY NAMES objcopy)
+endif()
 if(R10_OBJCOPY AND CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Release)$")
   set(R10_SPLIT_DEBUG ON)
+endif()
+# Windows binaries (PE) take no compressed debug sections.
+if(WIN32)
+  set(R10_DEBUG_COMPRESSION "")
+else()
+  set(R10_DEBUG_COMPRESSION --compress-debug-sections=zlib)
 endif()
 
 # r10_split_debug(TARGET)
 # Strips the target as it is linked; what the strip removes goes to <file>.debug beside it
-# (compressed), which the stripped file names in its .gnu_debuglink section (gdb finds it there).
+# (compressed on Linux), which the stripped file names in its .gnu_debuglink section (gdb finds it
+# there).
 function(r10_split_debug target)
   if(R10_SPLIT_DEBUG)
     add_custom_command(TARGET ${target} POST_BUILD
-      COMMAND ${R10_OBJCOPY} --only-keep-debug --compress-debug-sections=zlib $<TARGET_FILE:${target}>
+      COMMAND ${R10_OBJCOPY} --only-keep-debug ${R10_DEBUG_COMPRESSION} $<TARGET_FILE:${target}>
               $<TARGET_FILE:${target}>.debug
       COMMAND ${R10_OBJCOPY} --strip-debug --strip-unneeded
               --add-gnu-debuglink=$<TARGET_FILE:${target}>.debug $<TARGET_FILE:${target}>
@@ -40,7 +59,7 @@ endfunction()
 # Test names and labels. Every test is named tst_<subject> in lower snake case (the class, program
 # or behaviour it checks) and carries at least one label, so a part of the suite runs alone:
 # ctest -L gui.
-set(R10_TEST_LABELS db report gui host cli system)
+set(R10_TEST_LABELS db report gui host cli system linux)
 set(R10_TEST_NAME_PATTERN "^tst_[a-z0-9_]+$")
 
 # Labels of a test registered without LABELS, by its folder under tests/ (the deepest listed
@@ -89,13 +108,19 @@ function(r10_check_folder_tests)
   endforeach()
 endfunction()
 
-# r10_add_test(NAME SOURCES ... [DEPS ...] [LABELS ...] [QTEST])
+# r10_add_test(NAME SOURCES ... [DEPS ...] [LABELS ...] [QTEST] [LINUX_ONLY REASON])
 # Registers one test executable with CTest, labelled LABELS (the folder's label when not given).
 # GUI tests run on the offscreen platform, every test under a pinned locale and time zone.
+# LINUX_ONLY: the test needs what only Linux has (REASON says what, in one line); it carries the
+# label linux, and the Windows build neither builds it nor runs it: it registers it disabled, with
+# the reason as its command (ctest -N -V -L linux lists them).
 function(r10_add_test name)
-  cmake_parse_arguments(ARG "QTEST" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "QTEST" "LINUX_ONLY" "SOURCES;DEPS;LABELS" ${ARGN})
   if(NOT ARG_LABELS)
     r10_folder_test_labels(ARG_LABELS)
+  endif()
+  if(ARG_LINUX_ONLY)
+    list(APPEND ARG_LABELS linux)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
@@ -104,9 +129,26 @@ function(r10_add_test name)
   endif()
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   r10_target_defaults(${name})
-  add_test(NAME ${name} COMMAND ${name})
+  if(ARG_LINUX_ONLY AND WIN32)
+    set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL TRUE)
+    add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} -E echo "Linux only: ${ARG_LINUX_ONLY}")
+    set_tests_properties(${name} PROPERTIES DISABLED TRUE LABELS "${ARG_LABELS}")
+    return()
+  endif()
+  # The scratch folder as the test program names it (a cross-built one runs under an emulator).
+  set(environment
+      "QT_QPA_PLATFORM=offscreen;TZ=America/Sao_Paulo;LANG=pt_BR.UTF-8;R10_TEST_TMP=${R10_TARGET_PATH_PREFIX}${CMAKE_BINARY_DIR}/test-tmp")
+  if(ARG_QTEST AND WIN32)
+    # Under Wine, what QtTest writes to standard output is lost: it writes a file, which the
+    # emulator (scripts/windows/wine-run.sh) prints when the test ends.
+    set(log ${CMAKE_CURRENT_BINARY_DIR}/${name}.log)
+    add_test(NAME ${name} COMMAND ${name} -o ${log},txt)
+    list(APPEND environment "R10_TEST_LOG=${log}")
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+  endif()
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=America/Sao_Paulo;LANG=pt_BR.UTF-8;R10_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp"
+    ENVIRONMENT "${environment}"
     TIMEOUT 600
     LABELS "${ARG_LABELS}")
   get_property(checked DIRECTORY PROPERTY R10_TESTS_CHECKED)

@@ -17,6 +17,7 @@
 #include "reports/ph_register_window/TF_RMapaRegistroPHV6.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QScopeGuard>
 
 #include <clocale>
@@ -31,10 +32,17 @@ namespace {
 ModuleState* s_instance = nullptr;
 ModuleState* s_running = nullptr;
 
-// The application object keeps references to its arguments for its whole life.
+// The application object keeps references to its arguments for its whole life: the program's
+// name, and where the platform plugins that ship beside the module are.
 int s_argc = 1;
 char s_programName[] = "r10";
-char* s_argv[] = {s_programName, nullptr};
+char s_platformPathOption[] = "-platformpluginpath";
+char* s_argv[] = {s_programName, s_platformPathOption, nullptr, nullptr};
+
+QByteArray& platformPluginPath() {
+    static QByteArray path;
+    return path;
+}
 
 } // namespace
 
@@ -82,13 +90,20 @@ void ModuleState::makeApplication() {
     // is not a Qt program would then print and read numbers with a decimal comma.
     const std::string hostLocale = std::setlocale(LC_ALL, nullptr);
     const auto restoreLocale = qScopeGuard([&] { std::setlocale(LC_ALL, hostLocale.c_str()); });
-    // Qt's plugins ship beside the module, which the host may keep in a folder of its own.
-    QCoreApplication::addLibraryPath(os::moduleFolder());
+    // Qt's plugins ship beside the module, which the host may keep in a folder of its own: the
+    // platform plugin is loaded as the application object is made, the others later.
+    const QString pluginFolder = os::moduleFolder();
+    platformPluginPath() = QFile::encodeName(pluginFolder + QStringLiteral("/platforms"));
+    // Qt takes the option it knows out of the list: it is put back for each start.
+    s_argc = 3;
+    s_argv[1] = s_platformPathOption;
+    s_argv[2] = platformPluginPath().data();
     // Without a screen, Qt's platform plugin would end the whole process instead of failing.
     if (os::screenReachable())
         m_ownApplication = std::make_unique<QApplication>(s_argc, s_argv);
     else
         m_ownApplication = std::make_unique<QCoreApplication>(s_argc, s_argv);
+    QCoreApplication::addLibraryPath(pluginFolder);
 }
 
 ModuleState::~ModuleState() {

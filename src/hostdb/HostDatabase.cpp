@@ -201,4 +201,10 @@ void HostDatabase::setRolePassword(const QString& role, const QString& password)
     upsert.execute();
 }
 
+void HostDatabase::setServerClockOffset(qint64 seconds) {
+    SqliteStatement upsert(handle(), hostSql(QStringLiteral("admin/set_server_clock")));
+    upsert.bindInt64(1, seconds);
+    upsert.execute();
+}
+
 } // namespace r10::hostdb

@@ -44,6 +44,8 @@ public:
     void addUser(const QString& user, const QString& password, const QList<qint64>& companies);
     // Sets the password that ENABLE_ROLE checks for the role (created when missing).
     void setRolePassword(const QString& role, const QString& password);
+    // Makes the server's clock (SYSDATE) run seconds ahead of the computer's, behind when negative.
+    void setServerClockOffset(qint64 seconds);
 
     sqlite3* handle() const { return m_db.get(); }
     const QString& path() const { return m_path; }

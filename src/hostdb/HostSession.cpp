@@ -42,6 +42,16 @@ void checkLogin(sqlite3* db, const QString& user, const QString& password) {
                             QStringLiteral("SQLite"), QStringLiteral("1017"));
 }
 
+// The server clock's offset; none in a database made before the server had a clock of its own.
+qint64 serverClockOffset(sqlite3* db) {
+    try {
+        SqliteStatement query(db, hostSql(QStringLiteral("session/server_clock")));
+        return query.step() ? query.columnInt64(0) : 0;
+    } catch (const DatabaseError&) {
+        return 0;
+    }
+}
+
 // Tables a session reads before it has enabled the role: the login data.
 bool isLoginTable(const char* table) {
     return qstricmp(table, "ROLE_BANCO") == 0 || qstricmp(table, "USUARIO_BANCO") == 0 ||
@@ -80,6 +90,7 @@ void attachSession(QSqlDatabase& db, const QString& user, const QString& passwor
     const QString userName = user.trimmed().toUpper();
     checkLogin(handle, userName, password);
     const auto state = std::make_shared<SessionState>(handle, userName);
+    state->setClockOffsetSeconds(serverClockOffset(handle));
     registerSessionFunctions(handle, state);
     executeScript(handle, hostSql(QStringLiteral("session/setup")));
     // The functions co-own the state until the connection closes, after its last statement.

@@ -361,7 +361,8 @@ void propriedadeRuralLote(Context* ctx, int, Value** argv) {
 }
 
 void sysdate(Context* ctx, int, Value**) {
-    resultText(ctx, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    const QDateTime now = QDateTime::currentDateTime().addSecs(stateOf(ctx).clockOffsetSeconds());
+    resultText(ctx, now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
 }
 
 void user(Context* ctx, int, Value**) {

@@ -45,6 +45,10 @@ public:
     QChar groupCharacter() const { return m_group; }
     void setNumericCharacters(QChar decimal, QChar group);
 
+    // How far the server's clock runs ahead of the computer's (RELOGIO_SERVIDOR), read at login.
+    qint64 clockOffsetSeconds() const { return m_clockOffsetSeconds; }
+    void setClockOffsetSeconds(qint64 seconds) { m_clockOffsetSeconds = seconds; }
+
     const QStringList& enabledRoles() const { return m_roles; }
     bool hasRole(QLatin1StringView role) const { return m_roles.contains(role); }
     void enableRole(const QString& role);
@@ -60,6 +64,7 @@ private:
     QVariant m_company = 0;
     QChar m_decimal = QLatin1Char('.');
     QChar m_group = QLatin1Char(',');
+    qint64 m_clockOffsetSeconds = 0;
     QStringList m_roles;
     std::array<std::unique_ptr<SqliteStatement>, static_cast<size_t>(CachedStatement::Count)> m_statements;
 };

@@ -3,6 +3,7 @@
 #include "platform/ui/OwnerWindow.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -91,10 +92,12 @@ void TestWindowPlacement::restoredPreviewCentredOnItsWindowScreen() {
     QVERIFY(offCentre.manhattanLength() <= 40);
 }
 
-// The offscreen platform takes its screens from a configuration file given with the platform name.
+// The offscreen platform takes its screens from a configuration file given with the platform name,
+// by a path without a colon (the platform's options are separated by colons; a Windows path has
+// one after its drive): a folder made in the current one, named relative to it.
 int main(int argc, char** argv) {
-    QTemporaryDir dir;
-    const QString config = dir.filePath(QStringLiteral("screens.json"));
+    QTemporaryDir dir(QStringLiteral("screens-XXXXXX"));
+    const QString config = QDir::current().relativeFilePath(dir.filePath(QStringLiteral("screens.json")));
     QFile file(config);
     if (!file.open(QIODevice::WriteOnly))
         return 1;

@@ -8,6 +8,10 @@
 //   relatório ph/banco ação.db  a database in a folder with accents, user INSPETOR with an
 //                      accented password
 //   host_accented.conn its connection text in UTF-8, after a byte order mark
+//   host_ansi.conn     the same text in the system's encoding, as the host hands it over (the ANSI
+//                      code page on Windows: Windows-1252 in Brazil)
+//   host_clock.db      a database whose server clock runs four hours ahead of the computer's
+//   host_clock.conn    its connection text
 
 #include "hostdb/HostDatabase.h"
 #include "support/TestDatabase.h"
@@ -16,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringEncoder>
 
 #include <cstdio>
 #include <exception>
@@ -54,6 +59,15 @@ int main(int argc, char** argv) {
         writeFile(folder + QStringLiteral("/host_accented.conn"),
                   "\xEF\xBB\xBFSERVER NAME=" + accented.serverName().toUtf8() +
                       "\r\nUSER NAME=inspetor\r\nPASSWORD=" + password.toUtf8() + "\r\nDEFAULT COMPANY=15");
+        QStringEncoder system(QStringEncoder::System);
+        writeFile(folder + QStringLiteral("/host_ansi.conn"),
+                  system.encode(QStringLiteral("SERVER NAME=") + accented.serverName() +
+                                QStringLiteral("\r\nUSER NAME=inspetor\r\nPASSWORD=") + password +
+                                QStringLiteral("\r\nDEFAULT COMPANY=15")));
+
+        const TestDatabase clock = TestDatabase::hostCompanies(scratchPath(QStringLiteral("host_clock.db")));
+        r10::hostdb::HostDatabase::open(clock.path()).setServerClockOffset(qint64(4) * 3600);
+        writeFile(folder + QStringLiteral("/host_clock.conn"), clock.connectionText(QStringLiteral("15")));
         std::printf("host databases and connection texts in %s\n", qPrintable(folder));
         return 0;
     } catch (const std::exception& error) {

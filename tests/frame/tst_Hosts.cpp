@@ -1,8 +1,12 @@
-// Host programs of several kinds load the built libr10.so, each in a process of its own, and the
-// process's outcome is checked: exit status, and what it printed, in order.
+// Host programs of several kinds load the built module, each in a process of its own, and the
+// process's outcome is checked: exit status, and what it printed, in order. On Windows the hosts
+// that are not Qt programs call in the host's register convention (the C host in assembler, the
+// Free Pascal host as Delphi does) and close the module's windows as a user would; a failure shows
+// there in the module's error box, as Windows always has a screen.
 
 #include "support/Program.h"
 
+#include <QOperatingSystemVersion>
 #include <QProcessEnvironment>
 #include <QTest>
 
@@ -15,7 +19,12 @@ struct HostRun {
     QHash<QString, QString> environment; // a null value removes the variable
     QStringList stdoutLines;             // each found in standard output, in this order
     QStringList stderrLines;             // each found in standard error, in this order
+    QStringList stderrAbsent;            // none of them found in standard error
 };
+
+bool onWindows() {
+    return QOperatingSystemVersion::currentType() == QOperatingSystemVersion::Windows;
+}
 
 QString scratch(const QString& name) {
     return qEnvironmentVariable("R10_TEST_TMP") + QLatin1Char('/') + name;
@@ -59,39 +68,131 @@ void TstHosts::hostRuns_data() {
     const QString loginDenied = QStringLiteral("R10: ORA-01017");
     const QString locale = QStringLiteral("LC_ALL=C LC_NUMERIC=C printf=1.5 strtod=2.5");
 
-    QTest::newRow("C host: a wrong password, then a good one")
-        << HostRun{cHost,
-                   {library, connectStep(QStringLiteral("host_wrong.conn")),
-                    connectStep(QStringLiteral("host_dlopen.conn")), QStringLiteral("company=20"),
-                    QStringLiteral("exit"), QStringLiteral("unload")},
-                   false,
-                   {},
-                   {},
-                   {QStringLiteral("> connect="), loginDenied,
-                    QStringLiteral("\n> ") + connectStep(QStringLiteral("host_dlopen.conn")) +
-                        QStringLiteral("\n> company=20\n> exit\n> unload\n> end")}};
-    QTest::newRow("C host: failures of every export, then it carries on") << HostRun{
-        cHost,
-        {library, QStringLiteral("company=15"), QStringLiteral("connect=-"),
-         connectStep(QStringLiteral("host_empty.conn")), connectStep(QStringLiteral("host_dlopen.conn")),
-         QStringLiteral("report=1"), QStringLiteral("exit"), QStringLiteral("unload")},
-        false,
-        // An empty QT_QPA_PLATFORM names no screen either.
-        {{QStringLiteral("R10_ROLE_PASSWORD"), QStringLiteral("errada")},
-         {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("")}},
-        {},
-        {QStringLiteral("> company=15\nR10: A conexão com o banco de dados não está aberta."),
-         QStringLiteral("> connect=-\nR10: Texto de conexão vazio."),
-         QStringLiteral("R10: Texto de conexão vazio."), QStringLiteral("R10: ORA-01979"),
-         QStringLiteral("> report=1\nR10: ") + noScreen, QStringLiteral("> exit\n> unload\n> end")}};
-    QTest::newRow("C host without a screen: the window refused with a message")
-        << HostRun{cHost,
-                   {library, connectStep(QStringLiteral("host_dlopen.conn")), QStringLiteral("report=0"),
-                    QStringLiteral("exit")},
-                   false,
-                   {},
-                   {},
-                   {QStringLiteral("> report=0\nR10: ") + noScreen, QStringLiteral("> exit\n> end")}};
+    if (onWindows()) {
+        // The module's own windows, made by Qt's windows platform: the host closes them as a user
+        // would (close=).
+        const QHash<QString, QString> windowsPlatform = {{QStringLiteral("QT_QPA_PLATFORM"), QString()}};
+        const QString closing = QStringLiteral("closing window: ");
+        const QString error = closing + QStringLiteral("Erro");
+        const QString refused = closing + QStringLiteral("Atenção");
+        const QString reportWindow = closing + QStringLiteral("R10 - Registro de pH em Meias Carcaças");
+        // The host's call order, with a refused login and a reconnect, a company as a double, a
+        // modal report the user closes and one the server's clock refuses, LibExit, FreeLibrary.
+        const QStringList callOrder = {QStringLiteral("close=300"),
+                                       connectStep(QStringLiteral("host_wrong.conn")),
+                                       connectStep(QStringLiteral("host_dlopen.conn")),
+                                       QStringLiteral("company=20"),
+                                       QStringLiteral("report=1"),
+                                       connectStep(QStringLiteral("host_clock.conn")),
+                                       QStringLiteral("report=1"),
+                                       QStringLiteral("exit"),
+                                       QStringLiteral("unload")};
+        const QStringList callOrderLines = {
+            QStringLiteral("> ") + connectStep(QStringLiteral("host_wrong.conn")),
+            error,
+            QStringLiteral("> ") + connectStep(QStringLiteral("host_dlopen.conn")),
+            QStringLiteral("> company=20"),
+            QStringLiteral("> report=1"),
+            reportWindow,
+            QStringLiteral("> ") + connectStep(QStringLiteral("host_clock.conn")),
+            QStringLiteral("> report=1"),
+            refused,
+            QStringLiteral("> exit\n> unload\n> end")};
+        for (const auto& [name, program] :
+             {std::pair{"C host in the register convention", QStringLiteral(R10_C_HOST)},
+              std::pair{"Free Pascal host", QStringLiteral(R10_FPC_HOST)}}) {
+            QTest::newRow(name) << HostRun{
+                program, QStringList{library} + callOrder, true, windowsPlatform, {}, callOrderLines, {}};
+        }
+        QTest::newRow("C host: failures of every export, each in the error box, then it carries on")
+            << HostRun{cHost,
+                       {library, QStringLiteral("close=300"), QStringLiteral("company=15"),
+                        QStringLiteral("connect=-"), connectStep(QStringLiteral("host_empty.conn")),
+                        connectStep(QStringLiteral("host_dlopen.conn")), QStringLiteral("report=1"),
+                        QStringLiteral("exit"), QStringLiteral("unload")},
+                       true,
+                       {{QStringLiteral("R10_ROLE_PASSWORD"), QStringLiteral("errada")},
+                        {QStringLiteral("QT_QPA_PLATFORM"), QString()}},
+                       {},
+                       {QStringLiteral("> company=15"), error, QStringLiteral("> connect=-"), error,
+                        QStringLiteral("> connect="), error, QStringLiteral("> connect="), error,
+                        // The session is incomplete: the window opens, without its lines.
+                        QStringLiteral("> report=1"), error, reportWindow,
+                        QStringLiteral("> exit\n> unload\n> end")},
+                       {}};
+        // The host's text in its code page, or in UTF-8 after a byte order mark: an accented password
+        // and database folder connect either way.
+        for (const auto& [name, file] :
+             {std::pair{"C host: a text in the ANSI code page with an accented password and path",
+                        QStringLiteral("host_ansi.conn")},
+              std::pair{"C host: a UTF-8 text after its byte order mark",
+                        QStringLiteral("host_accented.conn")}}) {
+            QTest::newRow(name) << HostRun{
+                cHost,
+                {library, QStringLiteral("close=300"), connectStep(file), QStringLiteral("company=20"),
+                 QStringLiteral("exit")},
+                true,
+                windowsPlatform,
+                {},
+                {QStringLiteral("> ") + connectStep(file), QStringLiteral("> company=20\n> exit\n> end")},
+                {error}};
+        }
+    } else {
+        QTest::newRow("C host: a wrong password, then a good one")
+            << HostRun{cHost,
+                       {library, connectStep(QStringLiteral("host_wrong.conn")),
+                        connectStep(QStringLiteral("host_dlopen.conn")), QStringLiteral("company=20"),
+                        QStringLiteral("exit"), QStringLiteral("unload")},
+                       false,
+                       {},
+                       {},
+                       {QStringLiteral("> connect="), loginDenied,
+                        QStringLiteral("\n> ") + connectStep(QStringLiteral("host_dlopen.conn")) +
+                            QStringLiteral("\n> company=20\n> exit\n> unload\n> end")},
+                       {}};
+        QTest::newRow("C host: failures of every export, then it carries on") << HostRun{
+            cHost,
+            {library, QStringLiteral("company=15"), QStringLiteral("connect=-"),
+             connectStep(QStringLiteral("host_empty.conn")), connectStep(QStringLiteral("host_dlopen.conn")),
+             QStringLiteral("report=1"), QStringLiteral("exit"), QStringLiteral("unload")},
+            false,
+            // An empty QT_QPA_PLATFORM names no screen either.
+            {{QStringLiteral("R10_ROLE_PASSWORD"), QStringLiteral("errada")},
+             {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("")}},
+            {},
+            {QStringLiteral("> company=15\nR10: A conexão com o banco de dados não está aberta."),
+             QStringLiteral("> connect=-\nR10: Texto de conexão vazio."),
+             QStringLiteral("R10: Texto de conexão vazio."), QStringLiteral("R10: ORA-01979"),
+             QStringLiteral("> report=1\nR10: ") + noScreen, QStringLiteral("> exit\n> unload\n> end")},
+            {}};
+        QTest::newRow("C host without a screen: the window refused with a message")
+            << HostRun{cHost,
+                       {library, connectStep(QStringLiteral("host_dlopen.conn")), QStringLiteral("report=0"),
+                        QStringLiteral("exit")},
+                       false,
+                       {},
+                       {},
+                       {QStringLiteral("> report=0\nR10: ") + noScreen, QStringLiteral("> exit\n> end")},
+                       {}};
+        QTest::newRow("C host: an Oracle server, then exit without LibExit after unloading") << HostRun{
+            cHost,
+            {library, connectStep(QStringLiteral("host_oracle.conn")), QStringLiteral("unload")},
+            false,
+            {},
+            {},
+            {QStringLiteral("> connect="), QStringLiteral("\nR10: "), QStringLiteral("> unload\n> end")},
+            {}};
+        QTest::newRow("C host: UTF-8 text with an accented password and path")
+            << HostRun{cHost,
+                       {library, connectStep(QStringLiteral("host_accented.conn")),
+                        QStringLiteral("company=20"), QStringLiteral("exit")},
+                       false,
+                       {},
+                       {},
+                       {QStringLiteral("> connect=") + scratch(QStringLiteral("host_accented.conn")) +
+                        QStringLiteral("\n> company=20")},
+                       {}};
+    }
     QTest::newRow("C host: its C locale unchanged by the load and by DBSyncXE")
         << HostRun{cHost,
                    {library, QStringLiteral("locale"), connectStep(QStringLiteral("host_dlopen.conn")),
@@ -99,26 +200,15 @@ void TstHosts::hostRuns_data() {
                    false,
                    {},
                    {locale, locale, locale},
-                   {QStringLiteral("> end")}};
-    QTest::newRow("C host: an Oracle server, then exit without LibExit after unloading") << HostRun{
-        cHost, {library, connectStep(QStringLiteral("host_oracle.conn")), QStringLiteral("unload")},
-        false, {},
-        {},    {QStringLiteral("> connect="), QStringLiteral("\nR10: "), QStringLiteral("> unload\n> end")}};
-    QTest::newRow("C host: UTF-8 text with an accented password and path")
-        << HostRun{cHost,
-                   {library, connectStep(QStringLiteral("host_accented.conn")), QStringLiteral("company=20"),
-                    QStringLiteral("exit")},
-                   false,
-                   {},
-                   {},
-                   {QStringLiteral("> connect=") + scratch(QStringLiteral("host_accented.conn")) +
-                    QStringLiteral("\n> company=20")}};
+                   {QStringLiteral("> end")},
+                   {}};
     QTest::newRow("Qt host linked at build time, no LibExit")
         << HostRun{QStringLiteral(R10_QT_LINKED_HOST),
                    {scratch(QStringLiteral("host_dlopen.conn"))},
                    true,
                    {},
                    {QStringLiteral("windows: ")},
+                   {},
                    {}};
     QTest::newRow("Qt host through QLibrary quits with a modeless window open")
         << HostRun{QStringLiteral(R10_QT_LIBRARY_HOST),
@@ -126,6 +216,7 @@ void TstHosts::hostRuns_data() {
                    true,
                    {},
                    {QStringLiteral("report window: 1")},
+                   {},
                    {}};
     QTest::newRow("Qt host: Esc on a lookup of a modeless window keeps its loop")
         << HostRun{QStringLiteral(R10_QT_LIBRARY_HOST),
@@ -134,6 +225,7 @@ void TstHosts::hostRuns_data() {
                    {},
                    {QStringLiteral("report window: 1"), QStringLiteral("lookup open: 1"),
                     QStringLiteral("loop still runs, window open: 1")},
+                   {},
                    {}};
 }
 
@@ -163,6 +255,9 @@ void TstHosts::hostRuns() {
                             .arg(host.out, host.err)));
     expectInOrder(host.out, run.stdoutLines, "stdout");
     expectInOrder(host.err, run.stderrLines, "stderr");
+    for (const QString& absent : run.stderrAbsent)
+        QVERIFY2(!host.err.contains(absent),
+                 qPrintable(QStringLiteral("stderr has \"%1\":\n%2").arg(absent, host.err)));
 }
 
 QTEST_GUILESS_MAIN(TstHosts)

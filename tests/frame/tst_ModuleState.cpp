@@ -12,6 +12,7 @@
 #include "support/TestDatabase.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QTest>
 
 #include <optional>
@@ -115,8 +116,10 @@ void TstModuleState::secondCallReconnects() {
     };
     QCOMPARE(statementsOf(m_first->connectionText(QStringLiteral("15"))), quint64(3));
     QCOMPARE(statementsOf(m_second->connectionText(QStringLiteral("20"))), quint64(3));
-    QCOMPARE(scalar(QStringLiteral("SELECT file FROM pragma_database_list WHERE name = 'main'")).toString(),
-             m_second->path());
+    // The file as the system names it (on Windows SQLite gives its full native path).
+    const QString file =
+        scalar(QStringLiteral("SELECT file FROM pragma_database_list WHERE name = 'main'")).toString();
+    QCOMPARE(QFileInfo(file).canonicalFilePath(), QFileInfo(m_second->path()).canonicalFilePath());
     QCOMPARE(scalar(QStringLiteral("SELECT GET_EMPRESA()")).toInt(), 20);
 
     // The same text again still reconnects: a new session, without the old session's lists.

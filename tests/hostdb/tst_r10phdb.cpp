@@ -3,6 +3,8 @@
 #include "platform/core/Error.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/os/FileSystem.h"
+#include "support/Program.h"
 #include "support/SmallDisk.h"
 #include "support/TestDatabase.h"
 
@@ -10,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStringEncoder>
 #include <QTest>
 
 using r10::db::Query;
@@ -18,11 +21,13 @@ using r10::test::TestDatabase;
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using Run = r10::test::ProgramRun;
+
+// Bytes as a user's terminal or another program would hand them over: in the system's encoding.
+QByteArray typed(const QString& text) {
+    QStringEncoder system(QStringEncoder::System);
+    return system.encode(text);
+}
 
 } // namespace
 
@@ -56,22 +61,13 @@ private:
 
 Run R10phDbTest::r10ph(const QStringList& arguments, const QByteArray& input,
                        const QHash<QString, QString>& environment) const {
-    QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_config);
     env.remove(QStringLiteral("R10_ROLE_PASSWORD"));
     env.remove(QStringLiteral("R10_USER_PASSWORD"));
     for (auto it = environment.cbegin(); it != environment.cend(); ++it)
         env.insert(it.key(), it.value());
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(R10PH_PATH), arguments);
-    process.write(input);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(120000))
-        return {};
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    return r10::test::runProgram(QStringLiteral(R10PH_PATH), arguments, env, input);
 }
 
 void R10phDbTest::login(const QString& path, const QString& user, const QString& password,
@@ -253,7 +249,7 @@ void R10phDbTest::userAddTakesThePasswordFromEnvironmentOrInput_data() {
                                     << QStringLiteral("senha digitada");
     QTest::newRow("input with CR LF") << QByteArray("senha\r\n") << QString() << QStringLiteral("senha");
     QTest::newRow("accented input, system encoding")
-        << QByteArray("ma\xc3\xa7\xc3\xa3\n") << QString() << QStringLiteral("maçã");
+        << typed(QStringLiteral("maçã\n")) << QString() << QStringLiteral("maçã");
     QTest::newRow("environment first") << QByteArray("ignorada\n") << QStringLiteral("senha do ambiente")
                                        << QStringLiteral("senha do ambiente");
 }
@@ -291,8 +287,7 @@ void R10phDbTest::demoGeneratesAndKeepsTheRolePassword() {
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QString rolePassword = QString::fromUtf8(file.readAll()).trimmed();
     QVERIFY(rolePassword.size() >= 16);
-    QCOMPARE(file.permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
-             QFile::ReadOwner | QFile::WriteOwner);
+    QVERIFY(!r10::os::othersMayAccess(setting));
     QVERIFY(!first.out.contains(rolePassword) && !first.err.contains(rolePassword));
 
     const Run refused = r10ph(demo); // the file exists now
@@ -302,14 +297,14 @@ void R10phDbTest::demoGeneratesAndKeepsTheRolePassword() {
     QVERIFY2(forced.exitCode == 0, qPrintable(forced.err));
     QVERIFY(!forced.out.contains(QStringLiteral("Senha da role gerada"))); // the setting is reused
 
-    const QByteArray user = "senha do usuário";
+    const QString user = QStringLiteral("senha do usuário");
     QCOMPARE(r10ph({QStringLiteral("db"), QStringLiteral("user"), QStringLiteral("add"), path,
                     QStringLiteral("--user"), QStringLiteral("ana"), QStringLiteral("--companies"),
                     QStringLiteral("1")},
-                   user)
+                   typed(user))
                  .exitCode,
              0);
-    login(path, QStringLiteral("ana"), QString::fromUtf8(user), rolePassword);
+    login(path, QStringLiteral("ana"), user, rolePassword);
 }
 
 void R10phDbTest::demoMayEndOnTheLastFourDigitDay() {
@@ -329,13 +324,13 @@ void R10phDbTest::demoRefusesASharedRolePasswordFile() {
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("segredo\n");
     file.close();
-    QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+    QVERIFY(!r10::os::setSharing(file.fileName(), r10::os::Sharing::ReadableByOthers).failed());
 
     const QString path = scratchPath(QStringLiteral("r10ph-demo-shared.db"));
     const Run run = r10ph({QStringLiteral("db"), QStringLiteral("demo"), path, QStringLiteral("--days"),
                            QStringLiteral("1"), QStringLiteral("--animals-per-day"), QStringLiteral("5")});
     QCOMPARE(run.exitCode, 1);
-    QVERIFY2(run.err.contains(QStringLiteral("chmod 600")), qPrintable(run.err));
+    QVERIFY2(run.err.contains(r10::os::ownerOnlyHint()), qPrintable(run.err));
     QVERIFY(!run.err.contains(QStringLiteral("segredo")));
     QVERIFY(!QFileInfo::exists(path));
 }
@@ -343,14 +338,13 @@ void R10phDbTest::demoRefusesASharedRolePasswordFile() {
 // The file holds the users' and the role's password hashes.
 void R10phDbTest::databasesAreOwnerOnly() {
     const QString path = scratchPath(QStringLiteral("r10ph-owner-only.db"));
-    const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     QCOMPARE(r10ph({QStringLiteral("db"), QStringLiteral("init"), path}).exitCode, 0);
-    QCOMPARE(QFileInfo(path).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), ownerOnly);
+    QVERIFY(!r10::os::othersMayAccess(path));
     const Run demo = r10ph({QStringLiteral("db"), QStringLiteral("demo"), path, QStringLiteral("--days"),
                             QStringLiteral("1"), QStringLiteral("--animals-per-day"), QStringLiteral("2"),
                             QStringLiteral("--force")});
     QCOMPARE(demo.exitCode, 0);
-    QCOMPARE(QFileInfo(path).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), ownerOnly);
+    QVERIFY(!r10::os::othersMayAccess(path));
     QFile::remove(path);
 }
 

@@ -2,20 +2,22 @@
 
 #include "platform/core/Error.h"
 #include "platform/core/RolePassword.h"
+#include "platform/os/FileSystem.h"
 #include "support/TestDatabase.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QOperatingSystemVersion>
 #include <QTest>
 
 using r10::RolePassword;
 
 namespace {
 
-// Owner, group and others only: Qt adds the current user's bits besides.
-QFile::Permissions filePermissions() {
-    return QFile::permissions(RolePassword::settingFilePath()) &
-           ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+// Whether another user could read the setting file, as the system says (mode bits, access list).
+bool sharedWithOthers() {
+    return r10::os::othersMayAccess(RolePassword::settingFilePath());
 }
 
 } // namespace
@@ -51,35 +53,42 @@ void RolePasswordTest::nothingConfigured() {
 
 void RolePasswordTest::writeCreatesAnOwnerOnlyFile() {
     RolePassword::write(QStringLiteral("s3nha com espaço"));
-    QCOMPARE(filePermissions(), QFile::ReadOwner | QFile::WriteOwner);
+    QVERIFY(!sharedWithOthers());
+    QVERIFY(!r10::os::othersMayAccess(QFileInfo(RolePassword::settingFilePath()).absolutePath()));
     QCOMPARE(RolePassword::read(), QStringLiteral("s3nha com espaço"));
 }
 
 void RolePasswordTest::writeNarrowsAnExistingFile() {
     RolePassword::write(QStringLiteral("antiga"));
-    QVERIFY(QFile::setPermissions(RolePassword::settingFilePath(),
-                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+    QVERIFY(
+        !r10::os::setSharing(RolePassword::settingFilePath(), r10::os::Sharing::ReadableByOthers).failed());
+    QVERIFY(sharedWithOthers());
     RolePassword::write(QStringLiteral("nova"));
-    QCOMPARE(filePermissions(), QFile::ReadOwner | QFile::WriteOwner);
+    QVERIFY(!sharedWithOthers());
     QCOMPARE(RolePassword::read(), QStringLiteral("nova"));
 }
 
 void RolePasswordTest::sharedFileIsRefused_data() {
-    QTest::addColumn<int>("extra");
-    QTest::newRow("world-readable") << int(QFile::ReadOther);
-    QTest::newRow("group-readable") << int(QFile::ReadGroup);
+    QTest::addColumn<int>("groupBits"); // 0: readable by others as the system shares a file
+    QTest::newRow("readable by others") << 0;
+    if (QOperatingSystemVersion::currentType() != QOperatingSystemVersion::Windows)
+        QTest::newRow("readable by the group alone") << int(QFile::ReadGroup);
 }
 
 void RolePasswordTest::sharedFileIsRefused() {
-    QFETCH(int, extra);
+    QFETCH(int, groupBits);
     RolePassword::write(QStringLiteral("segredo"));
-    QVERIFY(QFile::setPermissions(RolePassword::settingFilePath(),
-                                  QFile::ReadOwner | QFile::WriteOwner | QFile::Permission(extra)));
+    const QString path = RolePassword::settingFilePath();
+    if (groupBits != 0)
+        QVERIFY(
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::Permission(groupBits)));
+    else
+        QVERIFY(!r10::os::setSharing(path, r10::os::Sharing::ReadableByOthers).failed());
     try {
         RolePassword::find();
         QFAIL("a file others can read must be refused");
     } catch (const r10::Error& error) {
-        QVERIFY2(error.message().contains(QStringLiteral("chmod 600")), qPrintable(error.message()));
+        QVERIFY2(error.message().contains(r10::os::ownerOnlyHint()), qPrintable(error.message()));
         QVERIFY2(!error.message().contains(QStringLiteral("segredo")),
                  "the message must not show the password");
     }

@@ -1,5 +1,6 @@
 // The stored routines of the host database, called as SQL functions through a real session.
 
+#include "hostdb/HostDatabase.h"
 #include "platform/core/Error.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -39,6 +40,7 @@ private:
     QVariant evaluate(const QString& expression);
     void execute(const QString& sql);
 
+    QString m_path;
     std::unique_ptr<Connection> m_connection;
 };
 
@@ -56,8 +58,8 @@ void SessionFunctionsTest::execute(const QString& sql) {
 }
 
 void SessionFunctionsTest::initTestCase() {
-    m_connection = TestDatabase(r10::test::scratchPath(QStringLiteral("session-functions.db")))
-                       .open(QStringLiteral("session-functions"));
+    m_path = r10::test::scratchPath(QStringLiteral("session-functions.db"));
+    m_connection = TestDatabase(m_path).open(QStringLiteral("session-functions"));
 
     // Qualifications: HLT and UE share priority 1 (ordered by acronym), CHN comes after.
     execute(QStringLiteral("INSERT INTO DESTINO_ABATE (ID_DESTINO_ABATE, SIGLA, PRIORIDADE) VALUES "
@@ -328,7 +330,21 @@ void SessionFunctionsTest::sessionValues() {
                  .match(now)
                  .hasMatch(),
              qPrintable(now));
-    QVERIFY(QDateTime::fromString(now, QStringLiteral("yyyy-MM-dd HH:mm:ss")).isValid());
+    const QDateTime server = QDateTime::fromString(now, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    QVERIFY(server.isValid());
+    QVERIFY(qAbs(server.secsTo(QDateTime::currentDateTime())) <= 2);
+
+    // A server whose clock runs ahead (or behind) tells the time by it, from the next login on.
+    for (const qint64 offset : {qint64(4 * 3600 + 1), qint64(-90)}) {
+        r10::hostdb::HostDatabase::open(m_path).setServerClockOffset(offset);
+        m_connection->close();
+        m_connection->open();
+        const QDateTime shifted = QDateTime::fromString(evaluate(QStringLiteral("SYSDATE()")).toString(),
+                                                        QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        QVERIFY2(qAbs(QDateTime::currentDateTime().secsTo(shifted) - offset) <= 2,
+                 qPrintable(shifted.toString(Qt::ISODate)));
+    }
+    r10::hostdb::HostDatabase::open(m_path).setServerClockOffset(0);
 }
 
 QTEST_GUILESS_MAIN(SessionFunctionsTest)

@@ -235,6 +235,14 @@ CREATE TABLE USUARIO_BANCO_EMPRESA (
     PRIMARY KEY (NOME_USUARIO, CODIGO_EMPRESA)
 ) STRICT;
 
+-- The server's clock, in place of the server's own: how many seconds it runs ahead of the
+-- computer's (behind when negative). Without the row the two agree. SYSDATE() tells the time by it,
+-- so that a demo or a test may show a server whose clock the module refuses.
+CREATE TABLE RELOGIO_SERVIDOR (
+    ID INTEGER PRIMARY KEY CHECK (ID = 1),
+    DESVIO_SEGUNDOS INTEGER NOT NULL
+) STRICT;
+
 CREATE TABLE ROLE_BANCO (
     NOME_ROLE TEXT PRIMARY KEY, -- upper case
     SENHA_HASH TEXT NOT NULL

@@ -56,8 +56,7 @@ void Fiber::switchToBody() {
     // stays one; a thread converted here is converted back as soon as control returns, so the
     // host never finds its thread changed.
     const bool convert = IsThreadAFiber() == FALSE;
-    m_context->caller =
-        convert ? ConvertThreadToFiberEx(nullptr, FIBER_FLAG_FLOAT_SWITCH) : currentFiber();
+    m_context->caller = convert ? ConvertThreadToFiberEx(nullptr, FIBER_FLAG_FLOAT_SWITCH) : currentFiber();
     if (!m_context->caller)
         throw std::bad_alloc();
     SwitchToFiber(m_context->body);

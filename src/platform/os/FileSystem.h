@@ -3,8 +3,10 @@
 #include "platform/os/SystemError.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace r10::os {
@@ -59,8 +61,18 @@ bool othersMayAccess(const QString& path);
 QString ownerOnlyHint();
 
 // Puts the file from in the place of to, replacing a file there, in one step of the file system
-// (both must be on it). Every handle on either file must be closed first.
+// (both must be on it). Every handle on either file must be closed first; on Windows a target
+// another program holds open is not replaced (the failure is then the file being in use).
 SystemError replaceFile(const QString& from, const QString& to);
+// Why a file could not take target's place, when the system reported error: on Windows "access
+// denied" for a target another program holds open is the file being in use.
+SystemError replaceFailure(const QString& target, const SystemError& error);
+
+// A new temporary file in folder, open for reading and writing, that goes with the process however
+// the process ends: without a name on Linux (O_TMPFILE); on Windows deleted by the system when its
+// last handle closes (FILE_FLAG_DELETE_ON_CLOSE), and open to no one else meanwhile. Null, with
+// error set, when it cannot be made.
+std::unique_ptr<QFile> createTemporaryFile(const QString& folder, SystemError& error);
 
 // The bytes the C library's fopen() opens path by, for libraries that take only a char* file name:
 // UTF-8 on POSIX; on Windows the ANSI code page, or the folder's short (8.3) name when it holds a

@@ -1,6 +1,8 @@
 #include "platform/os/FileSystem.h"
 
+#include <QDir>
 #include <QFile>
+#include <QTemporaryFile>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -89,6 +91,21 @@ SystemError replaceFile(const QString& from, const QString& to) {
     if (std::rename(nativeName(from).constData(), nativeName(to).constData()) != 0)
         return SystemError::last();
     return {};
+}
+
+std::unique_ptr<QFile> createTemporaryFile(const QString& folder, SystemError& error) {
+    // Qt's temporary file is made with O_TMPFILE, and keeps no name as long as none is asked of it.
+    auto file = std::make_unique<QTemporaryFile>(QDir(folder).filePath(QStringLiteral("r10-XXXXXX")));
+    SystemError::clearLast();
+    if (!file->open()) {
+        error = SystemError::lastOrIoError();
+        return nullptr;
+    }
+    return file;
+}
+
+SystemError replaceFailure(const QString&, const SystemError& error) {
+    return error;
 }
 
 QByteArray fopenName(const QString& path) {

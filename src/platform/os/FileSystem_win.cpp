@@ -2,13 +2,17 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QScopeGuard>
 
 #include <windows.h>
 
 #include <aclapi.h>
+#include <fcntl.h>
+#include <io.h>
 
 #include <array>
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -266,8 +270,54 @@ QString ownerOnlyHint() {
 SystemError replaceFile(const QString& from, const QString& to) {
     if (!MoveFileExW(nativeName(from).c_str(), nativeName(to).c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return SystemError::last();
+        return replaceFailure(to, SystemError::last());
     return {};
+}
+
+SystemError replaceFailure(const QString& target, const SystemError& error) {
+    if (error.cause() != SystemError::Cause::AccessDenied)
+        return error;
+    // Opened for this process alone: refused while any other handle is open on the file.
+    const HANDLE handle = CreateFileW(nativeName(target).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+        CloseHandle(handle);
+        return error;
+    }
+    return GetLastError() == ERROR_SHARING_VIOLATION ? SystemError::fromNative(ERROR_SHARING_VIOLATION)
+                                                     : error;
+}
+
+std::unique_ptr<QFile> createTemporaryFile(const QString& folder, SystemError& error) {
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const QString name = QDir(folder).filePath(
+            QStringLiteral("r10-") + QString::number(QRandomGenerator::global()->generate64(), 36) +
+            QStringLiteral(".tmp"));
+        const HANDLE handle =
+            CreateFileW(nativeName(name).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                        FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        if (handle == INVALID_HANDLE_VALUE) {
+            if (GetLastError() == ERROR_FILE_EXISTS)
+                continue;
+            error = SystemError::last();
+            return nullptr;
+        }
+        const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDWR | _O_BINARY);
+        if (descriptor < 0) {
+            CloseHandle(handle);
+            error = SystemError::fromErrno(EMFILE);
+            return nullptr;
+        }
+        auto file = std::make_unique<QFile>();
+        if (!file->open(descriptor, QIODevice::ReadWrite, QFileDevice::AutoCloseHandle)) {
+            _close(descriptor);
+            error = SystemError::fromErrno(EIO);
+            return nullptr;
+        }
+        return file;
+    }
+    error = SystemError::fromNative(ERROR_FILE_EXISTS);
+    return nullptr;
 }
 
 QByteArray fopenName(const QString& path) {

@@ -1,4 +1,4 @@
-/* A host of the module in plain C, as a C or Delphi program would be: loads libr10.so, binds the
+/* A host of the module in plain C, as a C or Delphi program would be: loads the module, binds the
  * exports by name and runs the steps given on its command line, in order, announcing each one on
  * standard error ("> step"), where the module writes its messages when there is no screen.
  *
@@ -7,21 +7,20 @@
  *     company=N      SetEmpresa(N)
  *     report=M       Ex_F_RMapaRegistroPHV6 (M: 1 modal, 0 modeless)
  *     exit           LibExit
- *     unload         dlclose
+ *     unload         dlclose, FreeLibrary
  *     locale         prints the C locale and how numbers print and read, on standard output
+ *     close=MS       from then on closes the module's windows every MS milliseconds, as a user
+ *                    would, printing "closing window: TITLE" once for each (Windows)
  *
- * Like most C programs it never calls setlocale itself: its locale is "C" throughout. */
+ * Like most C programs it never calls setlocale itself: its locale is "C" throughout. A call that
+ * breaks the calling convention (the stack pointer moved) ends the host with status 4. */
 
-#include <dlfcn.h>
+#include "c_host.h"
+
 #include <locale.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-
-typedef void (*DBSyncXEFunction)(void*, void*, const char*);
-typedef void (*SetEmpresaFunction)(double);
-typedef void (*ReportFunction)(void*, unsigned char);
-typedef void (*LibExitFunction)(void);
 
 static char* readFile(const char* path) {
     FILE* file = fopen(path, "rb");
@@ -39,33 +38,23 @@ static char* readFile(const char* path) {
     return text;
 }
 
-static void* bind(void* library, const char* name) {
-    void* function = dlsym(library, name);
-    if (!function) {
-        fprintf(stderr, "export not found: %s\n", name);
-        exit(3);
-    }
-    return function;
-}
-
 int main(int argc, char** argv) {
     if (argc < 2) {
         fprintf(stderr, "usage: c_host LIBRARY STEP...\n");
         return 2;
     }
     setvbuf(stdout, NULL, _IONBF, 0);
-    void* library = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
-    if (!library) {
-        fprintf(stderr, "dlopen: %s\n", dlerror());
+    setvbuf(stderr, NULL, _IONBF, 0);
+    char error[512] = "";
+    Module* module = loadModule(argv[1], error, sizeof error);
+    if (!module) {
+        fprintf(stderr, "%s\n", error);
         return 3;
     }
-    const DBSyncXEFunction dbSyncXE = (DBSyncXEFunction)bind(library, "DBSyncXE");
-    const SetEmpresaFunction setEmpresa = (SetEmpresaFunction)bind(library, "SetEmpresa");
-    const ReportFunction report = (ReportFunction)bind(library, "Ex_F_RMapaRegistroPHV6");
-    const LibExitFunction libExit = (LibExitFunction)bind(library, "LibExit");
 
     for (int i = 2; i < argc; ++i) {
         const char* step = argv[i];
+        int broken = 0;
         fprintf(stderr, "> %s\n", step);
         if (strncmp(step, "connect=", 8) == 0) {
             char* text = strcmp(step + 8, "-") == 0 ? NULL : readFile(step + 8);
@@ -73,17 +62,22 @@ int main(int argc, char** argv) {
                 fprintf(stderr, "cannot read %s\n", step + 8);
                 return 2;
             }
-            dbSyncXE(NULL, NULL, text);
+            broken = callDBSyncXE(module, text);
             free(text);
         } else if (strncmp(step, "company=", 8) == 0) {
-            setEmpresa(atof(step + 8));
+            broken = callSetEmpresa(module, atof(step + 8));
         } else if (strncmp(step, "report=", 7) == 0) {
-            report(NULL, (unsigned char)atoi(step + 7));
+            broken = callReport(module, (unsigned char)atoi(step + 7));
         } else if (strcmp(step, "exit") == 0) {
-            libExit();
+            broken = callLibExit(module);
         } else if (strcmp(step, "unload") == 0) {
-            if (dlclose(library) != 0)
-                fprintf(stderr, "dlclose: %s\n", dlerror());
+            if (unloadModule(module) != 0)
+                fprintf(stderr, "the module could not be unloaded\n");
+        } else if (strncmp(step, "close=", 6) == 0) {
+            if (startClosingWindows((unsigned)atoi(step + 6)) != 0) {
+                fprintf(stderr, "no windows to close on this system\n");
+                return 2;
+            }
         } else if (strcmp(step, "locale") == 0) {
             printf("LC_ALL=%s LC_NUMERIC=%s printf=%g strtod=%g\n", setlocale(LC_ALL, NULL),
                    setlocale(LC_NUMERIC, NULL), 1.5, strtod("2.5", NULL));
@@ -91,6 +85,8 @@ int main(int argc, char** argv) {
             fprintf(stderr, "unknown step %s\n", step);
             return 2;
         }
+        if (broken)
+            return 4;
     }
     fprintf(stderr, "> end\n");
     return 0;

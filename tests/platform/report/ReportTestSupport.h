@@ -79,15 +79,4 @@ inline QString tempPath(const QString& name) {
     return QDir(dir).filePath(name);
 }
 
-// Files this process holds open in folder, named or not (an unlinked file reads "#… (deleted)").
-inline int openFilesIn(const QString& folder) {
-    const QDir fds(QStringLiteral("/proc/self/fd"));
-    int count = 0;
-    for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
-        if (QFileInfo(fds.filePath(fd)).symLinkTarget().startsWith(folder + QLatin1Char('/')))
-            ++count;
-    }
-    return count;
-}
-
 } // namespace r10::report::test

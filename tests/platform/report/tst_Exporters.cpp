@@ -2,6 +2,7 @@
 
 #include "platform/core/Error.h"
 #include "platform/core/FilesInUse.h"
+#include "platform/os/FileSystem.h"
 #include "platform/report/definition/Report.h"
 #include "platform/report/definition/VectorPipeline.h"
 #include "platform/report/export/JsonExporter.h"
@@ -10,24 +11,33 @@
 #include "platform/report/export/PrinterExporter.h"
 #include "platform/report/fill/ReportFiller.h"
 #include "support/SmallDisk.h"
+#include "support/SpecialFiles.h"
 
+#include "support/Program.h"
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QOperatingSystemVersion>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 using namespace r10::report;
 using namespace r10::report::test;
 
 namespace {
+
+constexpr char NoSymbolicLinks[] = "this system lets the test make no symbolic link";
+
+// One row for each file an export writes (tst_Exporters::exportTo).
+void addFormatRows() {
+    QTest::addColumn<QString>("format");
+    for (const char* format : {"json", "pdf", "png"})
+        QTest::newRow(format) << QString::fromLatin1(format);
+}
 
 QString run(const QString& program, const QStringList& arguments) {
     QProcess process;
@@ -58,6 +68,8 @@ private slots:
     void failedExportLeavesNoFile();
     void fullDiskKeepsThePreviousFile_data();
     void fullDiskKeepsThePreviousFile();
+    void fileHeldOpenByAnotherProgram_data();
+    void fileHeldOpenByAnotherProgram();
     void refusesTargetsThatAreNotRegularFiles_data();
     void refusesTargetsThatAreNotRegularFiles();
     void followsALinkToARegularFile();
@@ -107,6 +119,9 @@ void tst_Exporters::initTestCase() {
 void tst_Exporters::pdfIsA4LandscapeWithEmbeddedFontsAndTheModelsTexts() {
     const QString path = tempPath(QStringLiteral("exporters.pdf"));
     PdfExporter::write(m_document, path);
+    R10_REQUIRE_TOOL("pdfinfo");
+    R10_REQUIRE_TOOL("pdffonts");
+    R10_REQUIRE_TOOL("pdftotext");
 
     const QString info = run(QStringLiteral("pdfinfo"), {path});
     QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))), qPrintable(info));
@@ -156,6 +171,8 @@ void tst_Exporters::printerPrintsTheRangeUnderTheJobName() {
     printer.setOutputFileName(path);
     printer.setFromTo(2, 2);
     PrinterExporter::print(m_document, printer);
+    R10_REQUIRE_TOOL("pdfinfo");
+    R10_REQUIRE_TOOL("pdftotext");
 
     const QString info = run(QStringLiteral("pdfinfo"), {path});
     QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Title:\\s+Report\\n"))), qPrintable(info));
@@ -277,10 +294,7 @@ void tst_Exporters::exportTo(const QString& format, const QString& path) const {
 }
 
 void tst_Exporters::fullDiskKeepsThePreviousFile_data() {
-    QTest::addColumn<QString>("format");
-    QTest::newRow("json") << QStringLiteral("json");
-    QTest::newRow("pdf") << QStringLiteral("pdf");
-    QTest::newRow("png") << QStringLiteral("png");
+    addFormatRows();
 }
 
 void tst_Exporters::fullDiskKeepsThePreviousFile() {
@@ -310,11 +324,46 @@ void tst_Exporters::fullDiskKeepsThePreviousFile() {
              (QStringList{QStringLiteral(".filler"), QFileInfo(path).fileName()}));
 }
 
+void tst_Exporters::fileHeldOpenByAnotherProgram_data() {
+    addFormatRows();
+}
+
+// A target another program holds open (a viewer showing yesterday's report): Linux replaces it
+// and the viewer keeps the file it opened; Windows moves nothing onto a file in use, so the export
+// fails, says why, and leaves the file and its folder as they were.
+void tst_Exporters::fileHeldOpenByAnotherProgram() {
+    QFETCH(QString, format);
+    QTemporaryDir dir(tempPath(QStringLiteral("held-XXXXXX")));
+    const QString path = dir.filePath(QStringLiteral("report.") + format);
+    const QByteArray previous("the report written yesterday");
+    QFile viewer(path);
+    QVERIFY(viewer.open(QIODevice::ReadWrite) && viewer.write(previous) == previous.size() && viewer.flush());
+
+    const bool onWindows = QOperatingSystemVersion::currentType() == QOperatingSystemVersion::Windows;
+    try {
+        exportTo(format, path);
+        QVERIFY2(!onWindows, "Windows replaced a file in use");
+    } catch (const r10::Error& error) {
+        QVERIFY2(onWindows, qPrintable(error.message()));
+        QVERIFY2(error.message().contains(QStringLiteral("o arquivo está em uso")),
+                 qPrintable(error.message()));
+        QVERIFY(error.message().contains(path));
+    }
+    QVERIFY(viewer.seek(0));
+    QCOMPARE(viewer.readAll(), previous);
+    viewer.close();
+    QFile now(path);
+    QVERIFY(now.open(QIODevice::ReadOnly));
+    QCOMPARE(now.readAll() == previous, onWindows);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(path).fileName()});
+}
+
 void tst_Exporters::refusesTargetsThatAreNotRegularFiles_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("message");
     QTest::newRow("folder") << QStringLiteral("folder") << QStringLiteral("é uma pasta");
     QTest::newRow("FIFO") << QStringLiteral("fifo") << QStringLiteral("é um FIFO");
+    QTest::newRow("device") << QStringLiteral("device") << QStringLiteral("é um dispositivo");
     QTest::newRow("link to a folder") << QStringLiteral("link to folder") << QStringLiteral("é uma pasta");
     QTest::newRow("dangling link") << QStringLiteral("dangling link") << QStringLiteral("não existe");
     QTest::newRow("file in use") << QStringLiteral("in use") << QStringLiteral("em uso");
@@ -327,17 +376,25 @@ void tst_Exporters::refusesTargetsThatAreNotRegularFiles() {
     QFETCH(QString, kind);
     QFETCH(QString, message);
     QTemporaryDir dir(tempPath(QStringLiteral("targets-XXXXXX")));
-    const QString target = dir.filePath(QStringLiteral("target"));
+    QString target = dir.filePath(QStringLiteral("target"));
     const QString elsewhere = dir.filePath(QStringLiteral("elsewhere"));
+    const auto link = [&target](const QString& to) { return r10::test::makeSymbolicLink(to, target); };
     if (kind == QLatin1String("folder")) {
         QVERIFY(QDir().mkpath(target));
     } else if (kind == QLatin1String("fifo")) {
-        QCOMPARE(::mkfifo(QFile::encodeName(target).constData(), 0600), 0);
+        if (!r10::test::makeFifo(target))
+            QSKIP("this system has no FIFO in its folders");
+    } else if (kind == QLatin1String("device")) {
+        target = r10::test::deviceIn(dir.path());
+        if (target.isEmpty())
+            QSKIP("making a device node of the test's own needs root (CI runs as root)");
     } else if (kind == QLatin1String("link to folder")) {
         QVERIFY(QDir().mkpath(elsewhere));
-        QVERIFY(QFile::link(elsewhere, target));
+        if (!link(elsewhere))
+            QSKIP(NoSymbolicLinks);
     } else if (kind == QLatin1String("dangling link")) {
-        QVERIFY(QFile::link(elsewhere, target));
+        if (!link(elsewhere))
+            QSKIP(NoSymbolicLinks);
     } else {
         // The database of the session, reached by its own name or by another one.
         const QString database = kind == QLatin1String("in use") ? target : elsewhere;
@@ -345,11 +402,10 @@ void tst_Exporters::refusesTargetsThatAreNotRegularFiles() {
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write("host data") == 9);
         file.close();
         r10::FilesInUse::add(database);
-        if (kind == QLatin1String("link in use"))
-            QVERIFY(QFile::link(database, target));
-        else if (kind == QLatin1String("hard link in use"))
-            QCOMPARE(::link(QFile::encodeName(database).constData(), QFile::encodeName(target).constData()),
-                     0);
+        if (kind == QLatin1String("link in use") && !link(database))
+            QSKIP(NoSymbolicLinks);
+        if (kind == QLatin1String("hard link in use"))
+            QVERIFY(r10::test::makeHardLink(database, target));
     }
     const auto entries = [&dir] {
         QStringList list;
@@ -371,9 +427,7 @@ void tst_Exporters::refusesTargetsThatAreNotRegularFiles() {
         }
     }
     QCOMPARE(entries(), before);
-    struct stat status {};
-    QCOMPARE(::lstat(QFile::encodeName(target).constData(), &status), 0);
-    QVERIFY(kind != QLatin1String("fifo") || S_ISFIFO(status.st_mode));
+    QVERIFY(kind != QLatin1String("fifo") || r10::os::fileKind(target) == r10::os::FileKind::Pipe);
 }
 
 void tst_Exporters::followsALinkToARegularFile() {
@@ -383,7 +437,8 @@ void tst_Exporters::followsALinkToARegularFile() {
     QFile previous(file);
     QVERIFY(previous.open(QIODevice::WriteOnly) && previous.write("old") == 3);
     previous.close();
-    QVERIFY(QFile::link(file, link));
+    if (!r10::test::makeSymbolicLink(file, link))
+        QSKIP(NoSymbolicLinks);
 
     JsonExporter::write(m_document, link);
 

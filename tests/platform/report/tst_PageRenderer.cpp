@@ -272,6 +272,8 @@ void tst_PageRenderer::drawsWhatPlainCallsDraw() {
         painter.setTransform(PageRenderer::mmToDevice(1200));
         drawPlainly(page, painter);
     }
+    R10_REQUIRE_TOOL("pdftotext");
+    R10_REQUIRE_TOOL("pdftoppm");
     const std::vector<Word> actual = wordsOf(actualPdf);
     const std::vector<Word> plain = wordsOf(expectedPdf);
     QVERIFY(!plain.empty());

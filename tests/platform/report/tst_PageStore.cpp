@@ -5,12 +5,18 @@
 
 #include "platform/core/Error.h"
 #include "platform/report/page/Document.h"
+#include "support/OpenFiles.h"
 #include "support/SmallDisk.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+
+#include <cstdio>
 
 #include <cstring>
 
@@ -18,6 +24,9 @@ using namespace r10::report;
 using namespace r10::report::test;
 
 namespace {
+
+// The child process of swapFileGoesWithAKilledProcess: its swap folder.
+constexpr char SwapChildVariable[] = "R10_SWAP_CHILD";
 
 QStringList entriesOf(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
@@ -146,6 +155,7 @@ private slots:
     void readsBackWhatWasAppended_data();
     void readsBackWhatWasAppended();
     void swapFileGoesWithTheLastCopy();
+    void swapFileGoesWithAKilledProcess();
     void fullSwapFolderIsReportedInPortuguese();
 };
 
@@ -199,16 +209,32 @@ void tst_PageStore::swapFileGoesWithTheLastCopy() {
     {
         Document document({0, swapFolder.path()});
         document.appendPage(samplePages(1).front());
-        QCOMPARE(openFilesIn(swapFolder.path()), 1);
-        // Unnamed: a crash now would leave nothing in the folder either.
-        QCOMPARE(entriesOf(swapFolder.path()), QStringList());
+        QCOMPARE(r10::test::openFilesIn(swapFolder.path()), 1);
         const Document copy = document;
         document = Document();
-        QCOMPARE(openFilesIn(swapFolder.path()), 1);
+        QCOMPARE(r10::test::openFilesIn(swapFolder.path()), 1);
         QCOMPARE(copy.page(0).elements.size(), samplePages(1).front().elements.size());
     }
-    QCOMPARE(openFilesIn(swapFolder.path()), 0);
+    QCOMPARE(r10::test::openFilesIn(swapFolder.path()), 0);
     QCOMPARE(entriesOf(swapFolder.path()), QStringList());
+}
+
+// A process that ends without its destructors (killed, crashed) leaves no swap file behind: the
+// child keeps a page in a swap file until it is killed.
+void tst_PageStore::swapFileGoesWithAKilledProcess() {
+    QTemporaryDir swapFolder(tempPath(QStringLiteral("swap-killed-XXXXXX")));
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(SwapChildVariable), swapFolder.path());
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), QStringList());
+    QVERIFY(child.waitForStarted());
+    QByteArray said;
+    QTRY_VERIFY2_WITH_TIMEOUT((said += child.readAllStandardOutput()).contains("swapping"),
+                              qPrintable(QString::fromLocal8Bit(said + child.readAllStandardError())), 60000);
+    child.kill();
+    QVERIFY(child.waitForFinished(60000));
+    QTRY_COMPARE_WITH_TIMEOUT(entriesOf(swapFolder.path()), QStringList(), 10000);
 }
 
 void tst_PageStore::fullSwapFolderIsReportedInPortuguese() {
@@ -234,8 +260,20 @@ void tst_PageStore::fullSwapFolderIsReportedInPortuguese() {
                                   .arg(disk.path())),
              qPrintable(message));
     QVERIFY2(message.contains(QStringLiteral("Libere espaço")), qPrintable(message));
-    QCOMPARE(openFilesIn(disk.path()), 0);
+    QCOMPARE(r10::test::openFilesIn(disk.path()), 0);
 }
 
-QTEST_GUILESS_MAIN(tst_PageStore)
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    if (qEnvironmentVariableIsSet(SwapChildVariable)) {
+        Document document({0, qEnvironmentVariable(SwapChildVariable)});
+        document.appendPage(samplePages(1).front());
+        std::fputs("swapping\n", stdout);
+        std::fflush(stdout);
+        QThread::sleep(600);
+        return 0;
+    }
+    tst_PageStore test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_PageStore.moc"

@@ -100,6 +100,8 @@ void tst_PdfMetadata::propertiesInInfoAndXmp() {
     metadata.created = QDateTime(QDate(2026, 12, 15), QTime(7, 30, 5, 450)); // São Paulo: -03:00
     const QString path = tempPath(QStringLiteral("metadata.pdf"));
     PdfExporter::write(twoPages(), path, metadata);
+    R10_REQUIRE_TOOL("pdfinfo");
+    R10_REQUIRE_TOOL("pdftotext");
 
     // The appended update leaves a file poppler reads without a complaint.
     const Run info = runProgram(QStringLiteral("pdfinfo"), {QStringLiteral("-isodates"), path});

@@ -280,6 +280,7 @@ void tst_PhProgressivePreview::printWaitsForTheWholeReport() {
     QCOMPARE(messages.count(), 0);
 
     r10::report::PdfExporter::write(w.window.report().generate(), exported);
+    R10_REQUIRE_TOOL("pdftotext");
     const QStringList printedPages = pdfPages(printed);
     const QStringList exportedPages = pdfPages(exported);
     QCOMPARE(printedPages.size(), m_pages);

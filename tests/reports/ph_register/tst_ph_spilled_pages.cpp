@@ -9,6 +9,7 @@
 #include "reports/ph_register/PhRegisterReport.h"
 #include "reports/ph_register/ReportFilter.h"
 #include "support/Fixture.h"
+#include "support/OpenFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -20,7 +21,6 @@
 using r10::ph::PhRegisterReport;
 using r10::ph::ReportFilter;
 using r10::report::Document;
-using r10::report::test::openFilesIn;
 using r10::report::test::tempPath;
 using r10::test::Fixture;
 
@@ -87,14 +87,14 @@ void tst_PhSpilledPages::spilledReportDumpsTheSame() {
     Document::setDefaultStorage({budget, swapFolder.path()});
     {
         const Document document = generate();
-        QCOMPARE(openFilesIn(swapFolder.path()), 1);
+        QCOMPARE(r10::test::openFilesIn(swapFolder.path()), 1);
         QCOMPARE(document.pageCount(), m_pages);
         QCOMPARE(r10::report::JsonExporter::toJson(document), m_inMemory);
 
         const QString noFolder = tempPath(QStringLiteral("no-such-folder/report.pdf"));
         QVERIFY_THROWS_EXCEPTION(r10::Error, r10::report::PdfExporter::write(document, noFolder));
     }
-    QCOMPARE(openFilesIn(swapFolder.path()), 0);
+    QCOMPARE(r10::test::openFilesIn(swapFolder.path()), 0);
     QCOMPARE(QDir(swapFolder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList());
 }

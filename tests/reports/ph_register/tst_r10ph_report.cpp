@@ -5,9 +5,12 @@
 #include "hostdb/HostDatabase.h"
 #include "hostdb/SqliteStatement.h"
 #include "platform/db/Connection.h"
+#include "platform/os/FileSystem.h"
 #include "support/Fixture.h"
 #include "support/Program.h"
 #include "support/SmallDisk.h"
+#include "support/SpecialFiles.h"
+#include "support/Zip.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -20,9 +23,6 @@
 #include <QTest>
 
 #include <algorithm>
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
-#include <unistd.h>
 
 using r10::test::Fixture;
 using r10::test::TestDatabase;
@@ -38,18 +38,23 @@ Run execute(const QString& program, const QStringList& arguments,
     return r10::test::runProgram(program, arguments, environment);
 }
 
-// What a path is, as the system sees it: kind, inode, size and, for a regular file, its bytes.
+// What a path is, as the system sees it: kind, link or not, identity, size and, for a regular file,
+// its bytes.
 QString stateOf(const QString& path) {
-    struct stat status {};
-    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+    const r10::os::FileKind kind = r10::os::fileKind(path);
+    const bool link = r10::os::isSymbolicLink(path);
+    if (kind == r10::os::FileKind::Missing && !link)
         return QStringLiteral("missing");
+    const auto identity = r10::os::fileIdentity(path);
     QFile file(path);
     const QByteArray bytes =
-        S_ISREG(status.st_mode) && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    return QStringLiteral("%1 %2 %3 %4")
-        .arg(status.st_mode, 0, 8)
-        .arg(status.st_ino)
-        .arg(status.st_size)
+        kind == r10::os::FileKind::Regular && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return QStringLiteral("%1 %2 %3:%4 %5 %6")
+        .arg(static_cast<int>(kind))
+        .arg(link)
+        .arg(identity ? identity->volume : 0)
+        .arg(identity ? identity->index : 0)
+        .arg(QFileInfo(path).size())
         .arg(QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()));
 }
 
@@ -215,6 +220,9 @@ void tst_R10phReport::pdfMatchesJsonDump() {
                 dumpTexts << element.toObject().value(QStringLiteral("text")).toString();
         }
     }
+    R10_REQUIRE_TOOL("pdfinfo");
+    R10_REQUIRE_TOOL("pdffonts");
+    R10_REQUIRE_TOOL("pdftotext");
 
     const Run info = execute(QStringLiteral("pdfinfo"), {day.output(QStringLiteral("r.pdf"))});
     QCOMPARE(info.exitCode, 0);
@@ -341,6 +349,7 @@ void tst_R10phReport::emptyReportSaysSoAndIsWritten() {
     const QString message = QStringLiteral("Nenhuma meia carcaça encontrada para o filtro informado.");
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    R10_REQUIRE_TOOL("pdftotext");
     const Run text = execute(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
     QCOMPARE(text.exitCode, 0);
     QVERIFY2(text.out.contains(message), qPrintable(text.out));
@@ -479,13 +488,13 @@ void tst_R10phReport::outputTargetsRefused() {
         path = database;
     else if (target == QLatin1String("CONNECTION"))
         path = day.connectionFile;
-    else if (target == QLatin1String("link-to-db"))
-        QVERIFY(QFile::link(database, path));
-    else if (target == QLatin1String("fifo"))
-        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (target == QLatin1String("link-to-db") && !r10::test::makeSymbolicLink(database, path))
+        QSKIP("this system lets the test make no symbolic link");
+    else if (target == QLatin1String("fifo") && !r10::test::makeFifo(path))
+        QSKIP("this system has no FIFO in its folders");
     else if (target == QLatin1String("folder"))
         QVERIFY(QDir().mkpath(path));
-    else if (::mknod(QFile::encodeName(path).constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+    else if (target == QLatin1String("null-device") && (path = r10::test::deviceIn(day.folder)).isEmpty())
         QSKIP("making a device node of the test's own needs root (CI runs as root)");
     const QString before = stateOf(path);
     const QString databaseBefore = stateOf(database);
@@ -501,7 +510,7 @@ void tst_R10phReport::outputTargetsRefused() {
 void tst_R10phReport::connectionFileRefused_data() {
     QTest::addColumn<QString>("connection"); // a path, or a name made in the test folder
     QTest::addColumn<QString>("message");
-    QTest::newRow("endless device") << "/dev/zero"
+    QTest::newRow("endless device") << "ENDLESS"
                                     << "não é um arquivo comum";
     QTest::newRow("FIFO without a writer") << "fifo"
                                            << "não é um arquivo comum";
@@ -516,10 +525,13 @@ void tst_R10phReport::connectionFileRefused() {
     QFETCH(QString, message);
     Day2Chambers day;
     QString path = connection;
-    if (!connection.startsWith(QLatin1Char('/'))) {
+    if (connection == QLatin1String("ENDLESS")) {
+        path = r10::test::endlessDevice();
+    } else {
         path = day.output(connection);
         if (connection == QLatin1String("fifo")) {
-            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+            if (!r10::test::makeFifo(path))
+                QSKIP("this system has no FIFO in its folders");
         } else if (connection == QLatin1String("folder")) {
             QVERIFY(QDir().mkpath(path));
         } else {
@@ -641,6 +653,7 @@ void tst_R10phReport::pdfCarriesTheReportsProperties() {
                     QStringLiteral("14/12/2026"), QStringLiteral("--chamber"), QStringLiteral("102"),
                     QStringLiteral("--pdf"), pdf, QStringLiteral("--pdf-a")});
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    R10_REQUIRE_TOOL("pdfinfo");
 
     QCOMPARE(pdfInfo(pdf, QStringLiteral("Title")),
              QStringLiteral("Registro de pH em Meias Carcaças – Linha Bovinos – 14/12/2026"));
@@ -695,11 +708,8 @@ void tst_R10phReport::csvAndXlsxHoldThePrintedRows() {
     QCOMPARE(exported, printed);
 
     // The same rows in the workbook, the pH and the opening as numbers (a date is a day count).
-    QProcess unzip;
-    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), day.output(QStringLiteral("r.xlsx")),
-                                          QStringLiteral("xl/worksheets/sheet1.xml")});
-    QVERIFY(unzip.waitForFinished());
-    const QString sheet = QString::fromUtf8(unzip.readAllStandardOutput());
+    const QString sheet = QString::fromUtf8(r10::test::zipMember(day.output(QStringLiteral("r.xlsx")),
+                                                                 QStringLiteral("xl/worksheets/sheet1.xml")));
     QCOMPARE(sheet.count(QStringLiteral("<row ")), printed.size() + 1);
     const auto cell = [&](const QString& reference) {
         return QRegularExpression(QStringLiteral("<c r=\"%1\"([^>]*)><v>([^<]*)</v>").arg(reference))
@@ -734,6 +744,7 @@ void tst_R10phReport::archiveExportedWithoutDatabase() {
 
     const QString pdf = day.output(QStringLiteral("back.pdf"));
     QCOMPARE(r10phAlone({QStringLiteral("archive"), archive, QStringLiteral("--pdf"), pdf}).exitCode, 0);
+    R10_REQUIRE_TOOL("pdfinfo");
     QCOMPARE(pdfInfo(pdf, QStringLiteral("Title")),
              QStringLiteral("Registro de pH em Meias Carcaças – Linha Bovinos – 14/12/2026"));
     QCOMPARE(pdfInfo(pdf, QStringLiteral("Author")), TestDatabase::DefaultUser.name);

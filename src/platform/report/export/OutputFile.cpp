@@ -2,6 +2,7 @@
 
 #include "platform/core/Error.h"
 #include "platform/core/OutputTarget.h"
+#include "platform/os/FileSystem.h"
 #include "platform/os/SystemError.h"
 
 namespace r10::report {
@@ -47,15 +48,22 @@ void OutputFile::commit() {
         fail(m_file.failure().failed() ? m_file.failure() : os::SystemError::last());
     os::SystemError::clearLast();
     if (!m_file.commit())
-        fail(os::SystemError::last());
+        fail(os::replaceFailure(m_file.fileName(), os::SystemError::last()));
 }
 
 void OutputFile::fail(const os::SystemError& error) {
     const QString reason = error.text(m_file.errorString());
     m_file.cancelWriting();
+    const bool full = error.cause() == os::SystemError::Cause::DiskFull ||
+                      error.cause() == os::SystemError::Cause::QuotaExceeded;
+    const QString remedy =
+        full ? QStringLiteral("libere espaço ou escolha outro destino")
+        : error.cause() == os::SystemError::Cause::InUse
+            ? QStringLiteral("feche o programa que o mantém aberto ou escolha outro destino")
+            : QStringLiteral("escolha outro destino");
     throw Error(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2. Nenhum arquivo existente foi "
-                               "alterado; libere espaço ou escolha outro destino.")
-                    .arg(m_path, reason));
+                               "alterado; %3.")
+                    .arg(m_path, reason, remedy));
 }
 
 } // namespace r10::report

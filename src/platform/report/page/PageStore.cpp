@@ -401,12 +401,10 @@ void PageStore::append(const Page& page) {
 void PageStore::spill(Entry& stored, const QByteArray& bytes) {
     if (!m_swap) {
         const QString folder = m_storage.swapFolder.isEmpty() ? QDir::tempPath() : m_storage.swapFolder;
-        auto swap =
-            std::make_unique<QTemporaryFile>(QDir(folder).filePath(QStringLiteral("r10-paginas-XXXXXX")));
-        os::SystemError::clearLast();
-        if (!swap->open())
-            swapFailed(os::SystemError::last());
-        m_swap = std::move(swap);
+        os::SystemError error;
+        m_swap = os::createTemporaryFile(folder, error);
+        if (!m_swap)
+            swapFailed(error);
     }
     os::SystemError::clearLast();
     // Flushed at once, so that a full disk is reported here and not at a later read.

@@ -5,10 +5,10 @@
 #include "platform/report/page/Page.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QHash>
 #include <QMutex>
 #include <QString>
-#include <QTemporaryFile>
 
 #include <memory>
 #include <unordered_map>
@@ -19,9 +19,9 @@ namespace r10::report {
 // Where a Document keeps its pages. A page appended is encoded at once: strings, text styles,
 // colours and images are interned (stored once, named by a number), lengths are micrometres
 // wherever that is exact (the double itself otherwise), numbers are variable-length. The encoded
-// pages stay in memory up to the storage's budget; the later ones go to a swap file, which is
-// unnamed in the folder where the system allows it (so that not even a crash leaves it behind) and
-// is deleted with the store otherwise. Reading a page decodes it again, the same values exactly.
+// pages stay in memory up to the storage's budget; the later ones go to a swap file that not even a
+// crash leaves behind (os::createTemporaryFile: unnamed on Linux, deleted by Windows with its last
+// handle). Reading a page decodes it again, the same values exactly.
 //
 // The few late changes to an appended page are kept beside it and applied as it is read. Safe to
 // read from one thread while another appends.
@@ -77,7 +77,7 @@ private:
     std::vector<Entry> m_entries;
     std::unordered_map<int, Edits> m_edits;
     qint64 m_memoryBytes = 0;
-    std::unique_ptr<QTemporaryFile> m_swap;
+    std::unique_ptr<QFile> m_swap;
     qint64 m_swapSize = 0;
 
     std::vector<QString> m_strings;
