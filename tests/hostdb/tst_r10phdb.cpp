@@ -1,5 +1,6 @@
 // The r10ph db subcommands, run as the program they are.
 
+#include "hostdb/HostDatabase.h"
 #include "platform/core/Error.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -11,8 +12,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QOperatingSystemVersion>
 #include <QProcess>
 #include <QStringEncoder>
+#include <QTemporaryDir>
 #include <QTest>
 
 using r10::db::Query;
@@ -49,6 +52,7 @@ private slots:
     void databasesAreOwnerOnly();
     void forcedRebuildOnAFullDiskKeepsTheDatabase_data();
     void forcedRebuildOnAFullDiskKeepsTheDatabase();
+    void forcedRebuildOfADatabaseInUse();
 
 private:
     Run r10ph(const QStringList& arguments, const QByteArray& input = {},
@@ -383,6 +387,35 @@ void R10phDbTest::forcedRebuildOnAFullDiskKeepsTheDatabase() {
     // Nothing else is left beside it: no half-built file, no journal.
     QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden),
              (QStringList{QStringLiteral(".filler"), QStringLiteral("host.db")}));
+}
+
+// --force onto a database another program has open (a host connected to it): Linux replaces the
+// file and the program keeps the one it opened; Windows replaces no file in use, so the command
+// fails, says why, and leaves the database and its folder as they were.
+void R10phDbTest::forcedRebuildOfADatabaseInUse() {
+    QTemporaryDir folder(scratchPath(QStringLiteral("r10ph-in-use-XXXXXX")));
+    const QString path = folder.filePath(QStringLiteral("host.db"));
+    QCOMPARE(r10ph({QStringLiteral("db"), QStringLiteral("init"), path}).exitCode, 0);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    auto session = r10::hostdb::HostDatabase::open(path);
+
+    const Run run = r10ph({QStringLiteral("db"), QStringLiteral("init"), path, QStringLiteral("--force")});
+
+    const bool onWindows = QOperatingSystemVersion::currentType() == QOperatingSystemVersion::Windows;
+    QCOMPARE(run.exitCode, onWindows ? 1 : 0);
+    if (onWindows)
+        QVERIFY2(
+            run.err.contains(QStringLiteral("Não foi possível substituir o banco de dados \"%1\": o arquivo "
+                                            "está em uso. O arquivo anterior foi mantido.")
+                                 .arg(path)),
+            qPrintable(run.err));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll() == before, onWindows);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("host.db")});
 }
 
 QTEST_GUILESS_MAIN(R10phDbTest)
