@@ -66,6 +66,31 @@ public:
     // Status text of an item; the anomaly text is "3,7" for every fifth item.
     std::function<QString(int item)> statusText = [](int) { return QStringLiteral("UE, China"); };
 
+    // As the pH register heads each further opening of a chamber: the group header's frame and
+    // opening text (ppDBText2, read from the main pipeline) as the title of the opening's items.
+    // The group header shows its current opening too.
+    void headFurtherOpenings() {
+        const auto openingText = [this] {
+            PrintObject text = PrintObject::dataText(QStringLiteral("ppDBText2"),
+                                                     QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA"),
+                                                     QRectF(27.252, 5.821, 40.481, 3.175), font(8));
+            text.dataPipeline = &m_openings;
+            return text;
+        };
+        report.groups.front().header.objects.push_back(openingText());
+        Report& items = report.childReport(QStringLiteral("ppChildReport3"));
+        items.title =
+            Band(QStringLiteral("ppTitleBandAbertura"), 21.696,
+                 {PrintObject::box(QStringLiteral("ppShape5"), QRectF(0, 0, 284.3, 21.696)), openingText()});
+        items.title->omitAtPageTop = true;
+        items.title->beforePrint = {
+            QStringLiteral("ppTitleBandAberturaBeforePrint"), [this] {
+                const int opening = m_openings.value(QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA")).toInt();
+                report.band(QStringLiteral("ppTitleBandAbertura")).visible =
+                    opening > 0 && chamberOf(opening - 1).id == chamberOf(opening).id;
+            }};
+    }
+
 private:
     const Chamber& chamberOf(int openingIndex) const {
         int index = 0;
@@ -382,6 +407,8 @@ private slots:
     void stepsHandOverPagesBeforeTheEnd();
     void longSubreportHandsOverPagesAsItGoes();
     void copiesOwnTheirSubreports();
+    void furtherOpeningHeadedWhereItBegins_data();
+    void furtherOpeningHeadedWhereItBegins();
 };
 
 void tst_ReportFiller::groupRunningOverPagesRepeatsHeaders() {
@@ -1095,6 +1122,63 @@ void tst_ReportFiller::copiesOwnTheirSubreports() {
     PrintObject moved = std::move(copy);
     QVERIFY(!copy.childReport); // NOLINT(bugprone-use-after-move): the moved-from state is the point
     QCOMPARE(moved.childReport->object(QStringLiteral("ppLabel1")).caption, QStringLiteral("B"));
+}
+
+void tst_ReportFiller::furtherOpeningHeadedWhereItBegins_data() {
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("second");
+    // 26 rows fill a column below the group header; a heading, the column heading and a row take
+    // 21.696 + 7.144 + 3.704 mm.
+    QTest::newRow("both short") << 4 << 4;
+    QTest::newRow("heading and the second below the first") << 16 << 2;
+    QTest::newRow("heading and the second, a row in each column") << 17 << 2;
+    QTest::newRow("second kept together on the next page") << 16 << 10;
+    QTest::newRow("long second starts under its heading") << 17 << 120;
+    QTest::newRow("no room for the heading and a row") << 18 << 120;
+    QTest::newRow("first fills its column") << 26 << 120;
+    QTest::newRow("first in both columns") << 30 << 30;
+    QTest::newRow("first fills the page") << 52 << 4;
+}
+
+// Each opening's rows stand under the heading of that opening: the group header repeated at the
+// top of a page, or the heading printed where a further opening begins. That heading never starts
+// a page (the repeated group header shows the opening there) and never stands without a row.
+void tst_ReportFiller::furtherOpeningHeadedWhereItBegins() {
+    QFETCH(int, first);
+    QFETCH(int, second);
+    ChamberReport fixture(Chambers{{1, {first, second}}, {2, {3}}});
+    fixture.headFurtherOpenings();
+    const Document document = fill(fixture.report);
+
+    const qreal bodyTop = 6.35 + kHeader + 21.696;
+    int rows = 0;
+    for (const Page& page : allPages(document)) {
+        QString heading;
+        bool furtherHeading = false; // the last heading is a further opening's, without a row yet
+        for (const Element& element : page.elements) {
+            const QString& object = elementObject(element);
+            if (object == QLatin1String("ppShape5") &&
+                elementBand(element) == QLatin1String("ppTitleBandAbertura"))
+                QVERIFY2(elementRectMm(element).top() > bodyTop + kEps,
+                         qPrintable(QString::number(page.number)));
+            const auto* text = std::get_if<TextElement>(&element);
+            if (!text)
+                continue;
+            if (object == QLatin1String("ppDBText2")) {
+                QVERIFY(!furtherHeading);
+                heading = text->text;
+                furtherHeading = elementBand(element) == QLatin1String("ppTitleBandAbertura");
+            } else if (object == QLatin1String("ppDBText27")) {
+                QCOMPARE(QString::number(text->text.toInt() - 100), heading);
+                furtherHeading = false;
+                ++rows;
+            }
+        }
+        QVERIFY2(!furtherHeading, qPrintable(QString::number(page.number)));
+    }
+    QCOMPARE(rows, first + second + 3);
+    // Chamber 2 has one opening: no heading besides its group header.
+    QCOMPARE(countOf(document.page(document.pageCount() - 2), QStringLiteral("ppDBText2")), 1);
 }
 
 QTEST_MAIN(tst_ReportFiller)

@@ -23,6 +23,11 @@ struct Band {
     bool visible = true;
     // Starts on a new page (title, summary).
     bool newPage = false;
+    // A heading that the headers repeated at the top of every page already show there (a subreport's
+    // title that repeats its group's header for another row): it is left out where it would start
+    // a page's body, and it moves to the next page rather than stand there without the first row it
+    // heads (a title: the column heading and first detail of its report).
+    bool omitAtPageTop = false;
     // Runs before the band's objects take their values, so what it sets shows in this very band.
     EventHandler beforePrint;
     std::vector<PrintObject> objects;

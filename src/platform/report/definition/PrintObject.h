@@ -15,6 +15,7 @@
 
 namespace r10::report {
 
+class DataPipeline;
 struct Report;
 
 enum class ObjectKind {
@@ -59,7 +60,10 @@ struct PrintObject {
     // Texts (label, data text, data sum, system variable).
     TextStyle style;
     QString caption;
-    QString field;         // pipeline field (data text, data sum)
+    QString field; // pipeline field (data text, data sum)
+    // Data text and data sum: the pipeline they read instead of their report's (not owned; must
+    // outlive every fill), so that a heading inside a subreport shows the row of the report around it.
+    DataPipeline* dataPipeline = nullptr;
     QString displayFormat; // e.g. "#,0.00;-#,0.00", "0", "dd/mm/yyyy"; empty: plain form
     bool blankWhenZero = false;
     bool wordWrap = false; // breaks the text at the width; the height grows with the lines

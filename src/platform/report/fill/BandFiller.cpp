@@ -32,10 +32,11 @@ template <typename T> StaticPart tagged(T element, const PrintObject& object, co
 }
 
 QVariant fieldValue(const PrintObject& object, Report& owner) {
-    if (!owner.pipeline)
+    const DataPipeline* pipeline = object.dataPipeline ? object.dataPipeline : owner.pipeline;
+    if (!pipeline)
         throw Error(
             QStringLiteral("'%1' lê o campo '%2' num relatório sem pipeline").arg(object.name, object.field));
-    return owner.pipeline->value(object.field);
+    return pipeline->value(object.field);
 }
 
 bool isPageVariable(const PrintObject& object) {
@@ -93,6 +94,7 @@ std::optional<FilledBand> BandFiller::fillBand(Band& band, Report& owner) {
     FilledBand filled;
     filled.name = band.name;
     filled.newPage = band.newPage;
+    filled.omitAtPageTop = band.omitAtPageTop;
     qreal growth = 0.0;
     for (PrintObject& object : band.objects)
         growth = std::max(growth, fillObject(object, owner, band, filled));

@@ -46,6 +46,7 @@ struct FilledBand {
     // only when placed.
     qreal heightMm = 0.0;
     bool newPage = false;
+    bool omitAtPageTop = false;  // Band::omitAtPageTop
     std::vector<BandPart> parts; // drawing order
 
     bool hasFlows() const {

@@ -34,6 +34,8 @@ void FlowPlacer::placeBand(const FilledBand& band, qreal xMm, LayoutTarget& targ
         target.breakPage();
     if (!target.fits(band.heightMm) && !target.atTop())
         target.breakPage();
+    if (band.omitAtPageTop && target.atTop())
+        return;
     if (!band.hasFlows() && !target.fits(band.heightMm))
         placeAcrossPages(band, xMm, target);
     else
@@ -173,10 +175,32 @@ bool FlowPlacer::fitsFrom(FilledFlow& flow, qreal xMm, const LayoutTarget& targe
     return true;
 }
 
+bool FlowPlacer::fitsWithNext(const FilledBand& band, qreal xMm, const LayoutTarget& target, qreal afterMm) {
+    MeasureTarget measure(target);
+    try {
+        placeBand(band, xMm, measure);
+    } catch (const MeasureTarget::PageBroken&) {
+        return false;
+    }
+    return measure.fits(afterMm);
+}
+
+qreal FlowPlacer::firstRowHeight(FilledFlow& flow) {
+    qreal height = flow.columnHeader() ? flow.columnHeader()->heightMm : 0.0;
+    if (const FilledBand* first = flow.detail(0))
+        height += first->heightMm;
+    return height;
+}
+
 void FlowPlacer::placeFlow(FilledFlow& flow, qreal xMm, LayoutTarget& target) {
     const qreal origin = xMm + flow.leftMm();
-    if (flow.title())
-        placeBand(*flow.title(), origin, target);
+    if (flow.title()) {
+        const FilledBand& title = *flow.title();
+        if (title.omitAtPageTop && !target.atTop() &&
+            !fitsWithNext(title, origin, target, firstRowHeight(flow)))
+            target.breakPage();
+        placeBand(title, origin, target);
+    }
     if (flow.columns().count > 1) {
         placeColumns(flow, origin, target);
     } else {

@@ -14,6 +14,8 @@ public:
     // space left; one taller than a whole body runs over further pages. A band with subreports
     // keeps its own objects on its first page and lets the subreports run on; it ends at the
     // lowest of its design bottom and their ends.
+    // A band omitted at a page's top is not placed where, after any page break, it would start
+    // the body.
     static void placeBand(const FilledBand& band, qreal xMm, LayoutTarget& target);
     // Places a band at the target's position without any page break.
     static void placeBandHere(const FilledBand& band, qreal xMm, LayoutTarget& target);
@@ -28,6 +30,10 @@ private:
     static void placeAcrossPages(const FilledBand& band, qreal xMm, LayoutTarget& target);
     static void placeWithFlows(const FilledBand& band, qreal xMm, LayoutTarget& target);
     static void placeColumns(FilledFlow& flow, qreal originMm, LayoutTarget& target);
+    // Whether the band, and then afterMm more, fit from the target's position on its page.
+    static bool fitsWithNext(const FilledBand& band, qreal xMm, const LayoutTarget& target, qreal afterMm);
+    // Height of the column heading and first detail of a flow (0 without either).
+    static qreal firstRowHeight(FilledFlow& flow);
     static void addStatic(const FilledBand& band, const QPointF& originMm, int page, qreal bandBottomMm,
                           LayoutTarget& target);
 };

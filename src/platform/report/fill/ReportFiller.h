@@ -46,6 +46,8 @@ public:
     FillRun start(Report& report);
 
     const TextMeasurer& measurer() const { return m_measurer; }
+    // For a report that measures texts as its bands will print them (its handlers decide by them).
+    TextMeasurer& measurer() { return m_measurer; }
 
     // Names of the handlers the last fill ran (or the running one has run so far), in order.
     const QStringList& eventLog() const { return m_eventLog; }
