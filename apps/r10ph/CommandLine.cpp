@@ -209,13 +209,6 @@ qint64 CommandLine::integer(const QString& name, qint64 minimum, qint64 maximum,
     return parseInteger(m_parser.value(name), QStringLiteral("--") + name, minimum, maximum);
 }
 
-QList<qint64> CommandLine::integers(const QString& name, qint64 minimum, qint64 maximum) const {
-    QList<qint64> numbers;
-    for (const QString& text : m_parser.values(name))
-        numbers.append(parseInteger(text, QStringLiteral("--") + name, minimum, maximum));
-    return numbers;
-}
-
 QDate CommandLine::date(const QString& name) const {
     if (!m_parser.isSet(name))
         return {};

@@ -62,8 +62,6 @@ public:
 
     // The option's value as a whole number in [minimum, maximum]; fallback when it is absent.
     qint64 integer(const QString& name, qint64 minimum, qint64 maximum, qint64 fallback) const;
-    // Every value of a repeatable option as a whole number in [minimum, maximum].
-    QList<qint64> integers(const QString& name, qint64 minimum, qint64 maximum) const;
     // The option's value as a date (DD/MM/AAAA or AAAA-MM-DD); a null date when it is absent.
     QDate date(const QString& name) const;
     // Throws UsageError naming both options when more than one of names is set.

@@ -29,6 +29,7 @@
 #include <QPrinter>
 
 #include <functional>
+#include <optional>
 
 namespace r10::app {
 
@@ -36,6 +37,22 @@ namespace {
 
 // Ids and codes the database holds are whole numbers a double carries exactly.
 constexpr qint64 MaxId = (qint64(1) << 53) - 1;
+
+// The lots or chambers of the filter, each read as the filter window reads a line of its lists
+// ("12 " is no lot there either), and not negative.
+QList<qint64> filterNumbers(const CommandLine& args, const QString& name) {
+    QList<qint64> numbers;
+    for (const QString& text : args.values(name)) {
+        const std::optional<qint64> number = ph::ReportFilter::wholeNumber(text);
+        if (!number || *number < 0)
+            throw UsageError(
+                QStringLiteral("Valor inválido para --%1: \"%2\" (informe um número inteiro de 0 a "
+                               "2147483647, sem espaços depois dos algarismos).")
+                    .arg(name, text));
+        numbers.append(*number);
+    }
+    return numbers;
+}
 
 // What an output writes: the report (its data) and its pages; and where it shows its progress.
 struct ReportRun {
@@ -299,8 +316,8 @@ int runReport(const CommandLine& args) {
     // As the lookup's default "Maiúsculas" does.
     for (const QString& qualification : args.values(QStringLiteral("qualification")))
         filter.qualifications << qualification.toUpper();
-    filter.lots = args.integers(QStringLiteral("lot"), 0, MaxId);
-    filter.chambers = args.integers(QStringLiteral("chamber"), 0, MaxId);
+    filter.lots = filterNumbers(args, QStringLiteral("lot"));
+    filter.chambers = filterNumbers(args, QStringLiteral("chamber"));
 
     const QByteArray text = readConnectionFile(args.value(QStringLiteral("connection")));
     frame::ModuleSession module;

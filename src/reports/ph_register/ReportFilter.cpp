@@ -1,5 +1,7 @@
 #include "reports/ph_register/ReportFilter.h"
 
+#include <QRegularExpression>
+
 namespace r10::ph {
 
 QString ReportFilter::headingText(const QStringList& entries) {
@@ -17,6 +19,16 @@ QString ReportFilter::situationText(int situation) {
     default:
         return QStringLiteral("Todas");
     }
+}
+
+std::optional<qint64> ReportFilter::wholeNumber(const QString& text) {
+    static const QRegularExpression pattern(QStringLiteral("^ *([+-]?[0-9]+)$"));
+    const QRegularExpressionMatch match = pattern.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const int value = match.captured(1).toInt(&ok);
+    return ok ? std::optional<qint64>(value) : std::nullopt;
 }
 
 } // namespace r10::ph

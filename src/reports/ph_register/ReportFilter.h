@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace r10::ph {
 
 // What the user chose for one pH register report, whether in the filter window or on the command
@@ -30,6 +32,11 @@ struct ReportFilter {
     static QString headingText(const QStringList& entries);
     // The situation as the report heading prints it ("Conforme", "Não Conforme", "Todas").
     static QString situationText(int situation);
+    // A lot number or chamber code as typed, in the filter window's lists or on the command line,
+    // read as the platform reads a whole number: leading blanks and a sign are accepted, nothing
+    // after the digits, not even a blank; the value must fit 32 bits. Nothing when it is no such
+    // number.
+    static std::optional<qint64> wholeNumber(const QString& text);
 };
 
 } // namespace r10::ph

@@ -17,7 +17,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRadioButton>
-#include <QRegularExpression>
 
 #include <optional>
 
@@ -43,18 +42,6 @@ QStringList countingLines(const QPlainTextEdit* list) {
     return lines;
 }
 
-// A whole number as the platform reads one: leading blanks and a sign are accepted, nothing
-// after the digits, not even a blank; the value must fit 32 bits.
-std::optional<qint64> wholeNumber(const QString& line) {
-    static const QRegularExpression pattern(QStringLiteral("^ *([+-]?[0-9]+)$"));
-    const QRegularExpressionMatch match = pattern.match(line);
-    if (!match.hasMatch())
-        return std::nullopt;
-    bool ok = false;
-    const int value = match.captured(1).toInt(&ok);
-    return ok ? std::optional<qint64>(value) : std::nullopt;
-}
-
 // The counting lines of a list as whole numbers, up to the first line that is not one; error
 // then names that line (numbered as the user sees the list) after the pattern "... %1 ... %2".
 QList<qint64> wholeNumbers(const QPlainTextEdit* list, const QString& errorPattern, QString& error) {
@@ -64,7 +51,7 @@ QList<qint64> wholeNumbers(const QPlainTextEdit* list, const QString& errorPatte
         const QString& line = lines.at(i);
         if (line.trimmed().isEmpty())
             continue;
-        const std::optional<qint64> number = wholeNumber(line);
+        const std::optional<qint64> number = ReportFilter::wholeNumber(line);
         if (!number) {
             error = errorPattern.arg(i + 1).arg(line);
             break;

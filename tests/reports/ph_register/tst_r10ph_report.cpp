@@ -385,6 +385,14 @@ void tst_R10phReport::refused_data() {
     QTest::newRow("lot not a number")
         << (filter + QStringList{QStringLiteral("--lot"), QStringLiteral("12a")} + pdf) << 2
         << QStringLiteral("Valor inválido para --lot");
+    // As the filter window refuses the line "12 " of its lot list.
+    QTest::newRow("lot with a blank after it")
+        << (filter + QStringList{QStringLiteral("--lot"), QStringLiteral("12 ")} + pdf) << 2
+        << QStringLiteral("Valor inválido para --lot: \"12 \" (informe um número inteiro de 0 a 2147483647, "
+                          "sem espaços depois dos algarismos).");
+    QTest::newRow("chamber beyond what the window reads")
+        << (filter + QStringList{QStringLiteral("--chamber"), QStringLiteral("2147483648")} + pdf) << 2
+        << QStringLiteral("Valor inválido para --chamber: \"2147483648\"");
     QTest::newRow("unknown situation")
         << (filter + QStringList{QStringLiteral("--situation"), QStringLiteral("boa")} + pdf) << 2
         << QStringLiteral("Situação inválida");
