@@ -10,6 +10,7 @@ void ChamberSection::start() {
     m_openings.clear();
     m_totals.clear();
     m_openingsCounted = 0;
+    m_semTipificacao = 0.0;
 }
 
 void ChamberSection::addOpening(const PhRegisterData::Opening& opening) {
@@ -29,20 +30,26 @@ void ChamberSection::addTotals(db::ClientDataSet& total) {
     const int situacao = total.fieldIndex(QStringLiteral("SITUACAO"));
     const int quantidade = total.fieldIndex(QStringLiteral("QUANTIDADE"));
     const int qtdeTotal = total.fieldIndex(QStringLiteral("QTDE_TOTAL"));
+    const int semTipificacao = total.fieldIndex(QStringLiteral("SEM_TIPIFICACAO"));
     for (total.first(); !total.eof(); total.next()) {
         const Row row = currentRow(total);
         const auto same = [&](const Row& merged) {
             return merged[status] == row[status] && merged[situacao] == row[situacao];
         };
         const auto found = std::find_if(m_totals.begin(), m_totals.end(), same);
-        if (found == m_totals.end())
+        if (found == m_totals.end()) {
             m_totals.push_back(row);
-        else
-            (*found)[quantidade] = (*found)[quantidade].toDouble() + row[quantidade].toDouble();
+            continue;
+        }
+        for (const int counted : {quantidade, semTipificacao})
+            (*found)[counted] = (*found)[counted].toDouble() + row[counted].toDouble();
     }
     double sum = 0.0;
-    for (const Row& row : m_totals)
+    m_semTipificacao = 0.0;
+    for (const Row& row : m_totals) {
         sum += row[quantidade].toDouble();
+        m_semTipificacao += row[semTipificacao].toDouble();
+    }
     for (Row& row : m_totals)
         row[qtdeTotal] = sum;
 }

@@ -23,12 +23,17 @@ public:
     void start();
 
     void addOpening(const PhRegisterData::Opening& opening);
+    // Openings added since start(): more than one while a further opening of the chamber prints.
+    size_t openingCount() const { return m_openings.size(); }
 
     // Makes CDS_Total hold the section's counts by status: Q_Total of every opening added (each
-    // read once), rows of the same STATUS and SITUACAO merged, their QUANTIDADE added, in order of
-    // first appearance, QTDE_TOTAL their sum. Read for the section's footer, which prints them, so
-    // that an opening's first page never waits for its counts.
+    // read once), rows of the same STATUS and SITUACAO merged, their QUANTIDADE and SEM_TIPIFICACAO
+    // added, in order of first appearance, QTDE_TOTAL their sum. Read for the section's footer,
+    // which prints them, so that an opening's first page never waits for its counts.
     void readTotals(PhRegisterData& data);
+    // Of the half carcasses the last readTotals counted, those that print no row (their
+    // registration has no typification).
+    double semTipificacao() const { return m_semTipificacao; }
 
     // Opens CDS_Legenda for every opening of the section and leaves in it each distinct row
     // once, ordered by CLASSIFICACAO_RASTREABILIDADE as the statement orders them (rows of one
@@ -47,6 +52,7 @@ private:
     std::vector<PhRegisterData::Opening> m_openings;
     std::vector<Row> m_totals;    // the section's counts by status, fields as in CDS_Total
     size_t m_openingsCounted = 0; // openings whose counts m_totals holds
+    double m_semTipificacao = 0.0;
 };
 
 } // namespace r10::ph

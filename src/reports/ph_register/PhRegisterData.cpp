@@ -113,11 +113,14 @@ PhRegisterData::PhRegisterData(db::Connection& connection)
                                        {"SEQUENCIA_ABATE", FieldType::String, 42},
                                        {"CLASSIFICACAO_RASTREABILIDADE", FieldType::String, 1},
                                        {"PROCEDENCIA", FieldType::String, 5},
-                                       {"ANOMALIAS", FieldType::String, 40}});
+                                       // Every code of the half: its cell cuts what it cannot show,
+                                       // and marks the cut.
+                                       {"ANOMALIAS", FieldType::String}});
     defineFields(m_CDS_Total, {{"STATUS", FieldType::String},
                                {"SITUACAO", FieldType::String, 30},
                                {"QUANTIDADE", FieldType::Float},
-                               {"QTDE_TOTAL", FieldType::Float}});
+                               {"QTDE_TOTAL", FieldType::Float},
+                               {"SEM_TIPIFICACAO", FieldType::Float}});
     defineFields(m_CDS_Legenda, {{"CLASSIFICACAO_RASTREABILIDADE", FieldType::String},
                                  {"DESCRICAO", FieldType::String, 88},
                                  {"PH", FieldType::String, 39},

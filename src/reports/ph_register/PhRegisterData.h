@@ -128,7 +128,10 @@ public:
     Opening currentOpening() const;
 
     // For the chamber opening at the current row of cds_Relatorio:
-    // cds_RelatorioItem (its half carcasses), then CDS_Total (their counts by status).
+    // cds_RelatorioItem (its half carcasses), then CDS_Total (their counts by status). A half
+    // whose registration has no typification prints no row but is counted; SEM_TIPIFICACAO says
+    // how many of a status row's QUANTIDADE those are. Every half whose company has no parameters
+    // row prints, with the results of the whole carcass ("AB").
     // cds_RelatorioItem reads its rows as they are first reached: an opening of thousands of half
     // carcasses shows its first rows without waiting for the last.
     void openItensEtotal();
@@ -154,7 +157,8 @@ public:
     // Reopens cdsLegendaAnomalias: the disqualification reasons counted in list 6.
     void openLegendaAnomalias();
     // Runs Q_Anomalias for the filter of the last openRelatorio and calls visit for every half
-    // carcass of the whole report, in the statement's order.
+    // carcass of the whole report that prints a row, in the statement's order, with all its codes
+    // as its row prints them.
     void readAnomalias(const AnomaliaVisitor& visit);
 
 private:

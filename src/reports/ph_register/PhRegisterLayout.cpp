@@ -148,14 +148,16 @@ Report ppChildReport2() {
     return lots;
 }
 
-Band ppGroupHeaderBand1() {
+// The chamber header, ppGroupHeaderBand1. The same objects head each further opening of the chamber
+// (ppTitleBandAbertura), so that every opening shows its own times, count and lots.
+Band chamberHeader(const QString& name) {
     PrintObject frame = box(QStringLiteral("ppShape5"), mm(0, 0, 284.3, 21.696));
     frame.stretchWithBand = true;
     PrintObject maturacao = text(QStringLiteral("ppDBText5"), QStringLiteral("DESC_MATURACA"),
                                  mm(244.475, 0.529, 38.629, 3.704), font(9, Centre, Bold));
     maturacao.style.color = Qt::white;
     return band(
-        QStringLiteral("ppGroupHeaderBand1"), 21.696,
+        name, 21.696,
         {frame,
          box(QStringLiteral("ppShape9"), mm(0.265, 0.265, 244.475, 4.763), Silver, Silver),
          text(QStringLiteral("ppDBText8"), QStringLiteral("DESCRICAO_CAMARA"),
@@ -300,6 +302,10 @@ Report ppChildReport3() {
     // (142.748 + 141.552 = 284.3 mm) and its last column ends at the right margin.
     Report halves = childReport(QStringLiteral("ppChildReport3"));
     halves.columns = {2, 144.69, 142.748, ColumnOrder::DownThenAcross};
+    // A further opening of the chamber starts under its own header; where it starts a page, the
+    // chamber header repeated there already shows it.
+    halves.title = chamberHeader(QStringLiteral("ppTitleBandAbertura"));
+    halves.title->omitAtPageTop = true;
     halves.columnHeader = ppColumnHeaderBand2();
     halves.detail = ppDetailBand5();
     halves.columnFooter = band(QStringLiteral("ppColumnFooterBand2"), 0.0, {});
@@ -308,16 +314,25 @@ Report ppChildReport3() {
 
 // Chamber footer: half carcasses by status, then the chamber's legend -----------------------------
 
+// A column line of a status row: it runs down the row however tall a wrapped status makes it.
+PrintObject rowLine(const char* name, qreal left, qreal height) {
+    PrintObject line = vline(utf8(name), left, 0, height);
+    line.stretchWithBand = true;
+    return line;
+}
+
 // One row of a table of half carcasses by status (a chamber's or the grand totals): three column
 // lines, the quantity and the status. names: the three lines, the quantity text, the status text.
+// The row grows when its status wraps (the report wraps a status whose cut would read as another's).
 Band statusRow(const QString& name, qreal heightMm, const std::array<const char*, 5>& names) {
     return band(
         name, heightMm,
-        {vline(utf8(names[0]), 0, 0, heightMm), vline(utf8(names[1]), 41.54, 0, heightMm),
-         vline(utf8(names[2]), 62.971, 0, heightMm),
+        {rowLine(names[0], 0, heightMm), rowLine(names[1], 41.54, heightMm),
+         rowLine(names[2], 62.971, heightMm),
          text(utf8(names[3]), QStringLiteral("QUANTIDADE"), mm(46.302, DataTop, 12.171, DataHeight),
               font(7, Right)),
-         text(utf8(names[4]), QStringLiteral("STATUS"), mm(1.852, DataTop, 36.513, DataHeight), font(7))});
+         text(utf8(names[4]), QStringLiteral("STATUS"), mm(1.852, DataTop, 36.513, DataHeight), font(7))},
+        true);
 }
 
 Report ppChildReport4() {
@@ -343,6 +358,11 @@ Report ppChildReport4() {
 }
 
 Report ppChildReport1() {
+    // In the space above the table's heading, shown only when some of the half carcasses it counts
+    // print no row.
+    PrintObject notPrinted = label(QStringLiteral("ppLblMeiasNaoImpressas"), {}, mm(1.852, 2.646, 59.0, 2.91),
+                                   font(7, Left, Bold));
+    notPrinted.visible = false;
     Report totals = childReport(QStringLiteral("ppChildReport1"));
     totals.title = band(
         QStringLiteral("ppTitleBand1"), 17.992,
@@ -353,7 +373,8 @@ Report ppChildReport1() {
          box(QStringLiteral("ppShape7"), mm(0, 12.965, 41.804, 5.027)),
          label(QStringLiteral("ppLabel8"), QStringLiteral("Status"), mm(1.852, 14.023, 8.086, 3.26), font(8)),
          label(QStringLiteral("ppLabel9"), QStringLiteral("Quantidade"), mm(45.773, 14.288, 12.615, 2.879),
-               font(7, Right))});
+               font(7, Right)),
+         notPrinted});
     totals.detail = statusRow(QStringLiteral("ppDetailBand2"), 3.44,
                               {"ppLine5", "ppLine1", "ppLine3", "ppDBText4", "ppDBText1"});
     totals.summary =
@@ -522,7 +543,7 @@ report::Report PhRegisterLayout::build() {
     ppGroup1.field = QStringLiteral("ID_CAMARA");
     ppGroup1.newPage = true;
     ppGroup1.reprintHeader = true;
-    ppGroup1.header = ppGroupHeaderBand1();
+    ppGroup1.header = chamberHeader(QStringLiteral("ppGroupHeaderBand1"));
     ppGroup1.footer = band(
         QStringLiteral("ppGroupFooterBand1"), 3.969,
         {subreport(QStringLiteral("ppSubReport1"), mm(0, 0, 188.119, 3.969), ppChildReport1(), true)}, true);

@@ -19,6 +19,11 @@ public:
     static QString emptyReportCaption() {
         return QStringLiteral("Nenhuma meia carcaça encontrada para o filtro informado.");
     }
+    // Caption of ppLblMeiasNaoImpressas, above a chamber's totals: how many of the half carcasses
+    // they count print no row, their registration having no typification (count as printed).
+    static QString notPrintedCaption(const QString& count) {
+        return QStringLiteral("Meias carcaças não impressas (sem tipificação): %1").arg(count);
+    }
 
     static report::Report build();
 };

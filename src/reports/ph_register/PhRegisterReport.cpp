@@ -9,6 +9,8 @@
 
 #include <QScopeGuard>
 
+#include <map>
+
 namespace r10::ph {
 
 namespace {
@@ -46,6 +48,10 @@ PhRegisterReport::PhRegisterReport(db::Connection& connection)
     , m_ppLabel7(&m_ppRelatorio.object(QStringLiteral("ppLabel7")))
     , m_ppShape18(&m_ppRelatorio.object(QStringLiteral("ppShape18")))
     , m_ppDBText24(&m_ppRelatorio.object(QStringLiteral("ppDBText24")))
+    , m_ppDBText1(&m_ppRelatorio.object(QStringLiteral("ppDBText1")))
+    , m_ppDBText32(&m_ppRelatorio.object(QStringLiteral("ppDBText32")))
+    , m_ppLblMeiasNaoImpressas(&m_ppRelatorio.object(QStringLiteral("ppLblMeiasNaoImpressas")))
+    , m_ppTitleBandAbertura(&m_ppRelatorio.band(QStringLiteral("ppTitleBandAbertura")))
     , m_ppSubReport5(&m_ppRelatorio.object(QStringLiteral("ppSubReport5")))
     , m_ppSubReport6(&m_ppRelatorio.object(QStringLiteral("ppSubReport6")))
     , m_ppLblTotalGeral(&m_ppRelatorio.object(QStringLiteral("ppLblTotalGeral")))
@@ -58,6 +64,14 @@ PhRegisterReport::PhRegisterReport(db::Connection& connection)
     m_ppRelatorio.childReport(QStringLiteral("ppChildReport5")).pipeline = &m_ppBDEPipeline6;
     m_ppRelatorio.childReport(QStringLiteral("ppChildReport6")).pipeline = &m_ppBDEPipeline7;
     m_ppRelatorio.childReport(QStringLiteral("ppChildReport7")).pipeline = &m_ppBDEPipeline8;
+    // A further opening's header, inside the opening's half carcasses, reads the opening being
+    // printed and its lots, as the chamber header does.
+    for (report::PrintObject& object : m_ppTitleBandAbertura->objects) {
+        if (object.kind == report::ObjectKind::DataText)
+            object.dataPipeline = &m_ppBDEPipeline1;
+        else if (object.kind == report::ObjectKind::Subreport)
+            object.childReport->pipeline = &m_ppBDEPipeline5;
+    }
     bindHandlers();
 }
 
@@ -83,6 +97,8 @@ void PhRegisterReport::bindHandlers() {
          QStringLiteral("ppChildReport1BeforePrint"), &PhRegisterReport::ppChildReport1BeforePrint);
     bindBand(QStringLiteral("ppDetailBand5"), QStringLiteral("ppDetailBand5BeforePrint"),
              &PhRegisterReport::ppDetailBand5BeforePrint);
+    bindBand(QStringLiteral("ppTitleBandAbertura"), QStringLiteral("ppTitleBandAberturaBeforePrint"),
+             &PhRegisterReport::ppTitleBandAberturaBeforePrint);
     bind(m_ppRelatorio.object(QStringLiteral("ppDBText1")).onPrint, QStringLiteral("ppDBText1Print"),
          &PhRegisterReport::ppDBText1Print);
     bindBand(QStringLiteral("ppSummaryBand2"), QStringLiteral("ppSummaryBand2BeforePrint"),
@@ -93,6 +109,7 @@ void PhRegisterReport::bindHandlers() {
              &PhRegisterReport::ppSummaryBand1BeforePrint);
     bindBand(QStringLiteral("ppTitleBand4"), QStringLiteral("ppTitleBand4BeforePrint"),
              &PhRegisterReport::ppTitleBand4BeforePrint);
+    bind(m_ppDBText32->onPrint, QStringLiteral("ppDBText32Print"), &PhRegisterReport::ppDBText32Print);
     bindBand(QStringLiteral("ppSummaryBand4"), QStringLiteral("ppSummaryBand4BeforePrint"),
              &PhRegisterReport::ppSummaryBand4BeforePrint);
     bindBand(QStringLiteral("ppTitleBand5"), QStringLiteral("ppTitleBand5BeforePrint"),
@@ -192,8 +209,20 @@ void PhRegisterReport::ppDetailBand1BeforePrint() {
     m_section.addOpening(opening);
 }
 
+void PhRegisterReport::ppTitleBandAberturaBeforePrint() {
+    // The chamber header shows the section's first opening.
+    m_ppTitleBandAbertura->visible = m_section.openingCount() > 1;
+    if (m_ppTitleBandAbertura->visible)
+        m_data.openLotes();
+}
+
 void PhRegisterReport::ppChildReport1BeforePrint() {
     m_section.readTotals(m_data);
+    const double semTipificacao = m_section.semTipificacao();
+    m_ppLblMeiasNaoImpressas->visible = semTipificacao > 0;
+    m_ppLblMeiasNaoImpressas->caption = PhRegisterLayout::notPrintedCaption(
+        report::ValueFormatter(m_locale).formatNumber(semTipificacao, QStringLiteral("0")));
+    wrapAmbiguousCuts(*m_ppDBText1, m_data.CDS_Total(), QStringLiteral("STATUS"));
 }
 
 void PhRegisterReport::ppDetailBand5BeforePrint() {
@@ -206,6 +235,7 @@ void PhRegisterReport::ppDetailBand5BeforePrint() {
 void PhRegisterReport::ppDBText1Print() {
     const db::ClientDataSet& total = m_data.CDS_Total();
     const QString status = total.text(QStringLiteral("STATUS"));
+    wrapIfAmbiguous(*m_ppDBText1, status);
     const double quantidade = total.value(QStringLiteral("QUANTIDADE")).toDouble();
     if (m_CDS_TotalGeral.locate(QStringLiteral("status"), status)) {
         m_CDS_TotalGeral.edit();
@@ -251,7 +281,34 @@ void PhRegisterReport::ppSummaryBand1BeforePrint() {
 }
 
 void PhRegisterReport::ppTitleBand4BeforePrint() {
+    wrapAmbiguousCuts(*m_ppDBText32, m_CDS_TotalGeral, QStringLiteral("status"));
     m_CDS_TotalGeral.first();
+}
+
+void PhRegisterReport::ppDBText32Print() {
+    wrapIfAmbiguous(*m_ppDBText32, m_CDS_TotalGeral.text(QStringLiteral("status")));
+}
+
+// Status cells ------------------------------------------------------------------------------------------
+
+void PhRegisterReport::wrapAmbiguousCuts(const report::PrintObject& cell, db::ClientDataSet& table,
+                                         const QString& field) {
+    // The texts of the table by how their cell prints them when it does not wrap.
+    std::map<QString, QSet<QString>> byPrinted;
+    report::TextMeasurer& measurer = m_filler.measurer();
+    for (table.first(); !table.eof(); table.next()) {
+        const QString status = table.text(field);
+        byPrinted[measurer.layout(status, cell.style, cell.rectMm, false, false).text].insert(status);
+    }
+    m_wrappedStatus.clear();
+    for (const auto& [printed, statuses] : byPrinted) {
+        if (statuses.size() > 1)
+            m_wrappedStatus.unite(statuses);
+    }
+}
+
+void PhRegisterReport::wrapIfAmbiguous(report::PrintObject& cell, const QString& status) const {
+    cell.wordWrap = m_wrappedStatus.contains(status);
 }
 
 void PhRegisterReport::ppSummaryBand4BeforePrint() {

@@ -12,6 +12,7 @@
 
 #include <QHash>
 #include <QLocale>
+#include <QSet>
 #include <QStringList>
 
 #include <functional>
@@ -38,9 +39,14 @@ namespace r10::ph {
 //
 // A chamber's footer counts and explains every opening printed under its header (not only the
 // last one), and the grand totals add the footers up, so that the sum of the footers, the grand
-// totals and ppLblTotalGeral all equal the half carcasses printed. A filter that finds no chamber
-// opening prints its own line, date and situation in the heading and one line in the body
-// (PhRegisterLayout::emptyReportCaption()). Database
+// totals and ppLblTotalGeral all equal the half carcasses printed and noted: a half whose
+// registration has no typification prints no row, and the footer that counts it says how many
+// such halves it counts (ppLblMeiasNaoImpressas). Every further opening of a chamber starts under
+// a header of its own (ppTitleBandAbertura, the chamber header's objects). The reasons for
+// disqualification count the codes of the printed halves, each half's codes whole. A status cell
+// that cuts its text ("…") wraps it instead where the cut would read as another status of its
+// table. A filter that finds no chamber opening prints its own line, date and situation in the
+// heading and one line in the body (PhRegisterLayout::emptyReportCaption()). Database
 // failures end the generation and travel as r10::DatabaseError; the handlers swallow only the
 // failures of the logo and of a single anomaly code.
 //
@@ -51,8 +57,8 @@ namespace r10::ph {
 // chambers and pages, never with its half carcasses or anomaly codes.
 class PhRegisterReport {
 public:
-    // Longest text a selection-list row takes (CLAUSULA_IN.CARACTER); ANOMALIAS is cut at 40
-    // characters, so a code from the database always fits.
+    // Longest text a selection-list row takes (CLAUSULA_IN.CARACTER); an anomaly code (a number)
+    // always fits.
     static constexpr int CaracterWidth = 40;
 
     explicit PhRegisterReport(db::Connection& connection);
@@ -97,6 +103,8 @@ public:
     void ppGroupHeaderBand1BeforePrint();
     void ppDetailBand1BeforePrint();
     void ppDetailBand5BeforePrint();
+    // Before a chamber opening's half carcasses: the header of a further opening of the chamber.
+    void ppTitleBandAberturaBeforePrint();
     // Before the chamber's totals are printed (its footer): reads them.
     void ppChildReport1BeforePrint();
     void ppDBText1Print();
@@ -104,6 +112,7 @@ public:
     void ppDBText13Print();
     void ppSummaryBand1BeforePrint();
     void ppTitleBand4BeforePrint();
+    void ppDBText32Print();
     void ppSummaryBand4BeforePrint();
     void ppTitleBand5BeforePrint();
 
@@ -117,6 +126,12 @@ public:
 
 private:
     void bindHandlers();
+    // The status texts of the table about to print (a chamber's totals, the grand totals) whose
+    // cell wraps them: those whose cut would read as another text of the table. Leaves the table
+    // past its last row.
+    void wrapAmbiguousCuts(const report::PrintObject& cell, db::ClientDataSet& table, const QString& field);
+    // Before a status cell prints its row's text.
+    void wrapIfAmbiguous(report::PrintObject& cell, const QString& status) const;
 
     db::Connection& m_connection;
     PhRegisterData m_data;
@@ -143,6 +158,10 @@ private:
     report::PrintObject* m_ppLabel7;
     report::PrintObject* m_ppShape18;
     report::PrintObject* m_ppDBText24;
+    report::PrintObject* m_ppDBText1;
+    report::PrintObject* m_ppDBText32;
+    report::PrintObject* m_ppLblMeiasNaoImpressas;
+    report::Band* m_ppTitleBandAbertura;
     report::PrintObject* m_ppSubReport5;
     report::PrintObject* m_ppSubReport6;
     report::PrintObject* m_ppLblTotalGeral;
@@ -157,6 +176,7 @@ private:
     ChamberSection m_section;
     std::optional<QVariant> m_sectionCamara; // ID_CAMARA of m_section
     bool m_legendasPreenchidas = false;
+    QSet<QString> m_wrappedStatus; // of the status table being printed
     struct PendingList {
         QList<data::SelectionRow> rows;
         QHash<QString, qsizetype> rowOfText;

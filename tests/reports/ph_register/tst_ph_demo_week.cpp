@@ -5,6 +5,7 @@
 #include "platform/report/ReportTestSupport.h"
 #include "platform/report/fill/TextMeasurer.h"
 #include "platform/report/page/Document.h"
+#include "reports/ph_register/HalfCarcassTable.h"
 #include "reports/ph_register/PhRegisterReport.h"
 #include "reports/ph_register/ReportFilter.h"
 #include "support/Fixture.h"
@@ -13,6 +14,7 @@
 
 #include <optional>
 
+using r10::ph::HalfCarcassTable;
 using r10::ph::PhRegisterReport;
 using r10::ph::ReportFilter;
 using r10::report::Document;
@@ -120,12 +122,37 @@ void tst_PhDemoWeek::reportOfTheDay() {
     options.printTime = QDateTime(QDate(2026, 12, 15), QTime(7, 30));
     const Document document = m_report->generate(options);
 
-    // Sum of the chamber footers = grand totals = ppLblTotalGeral = half carcasses printed.
+    // Sum of the chamber footers = grand totals = ppLblTotalGeral = half carcasses printed, and
+    // those the footers note as not printed (a registration without typification).
     const int printed = countOf(document, QStringLiteral("ppShape21"));
     QVERIFY(printed > 0);
-    QCOMPARE(sumOf(document, QStringLiteral("ppDBCalc1")), printed);
-    QCOMPARE(sumOf(document, QStringLiteral("ppDBText31")), printed);
-    QCOMPARE(textsOf(document, QStringLiteral("ppLblTotalGeral")), QStringList{QString::number(printed)});
+    int noted = 0;
+    for (const QString& note : textsOf(document, QStringLiteral("ppLblMeiasNaoImpressas")))
+        noted += note.section(QStringLiteral(": "), 1).toInt();
+    QCOMPARE(sumOf(document, QStringLiteral("ppDBCalc1")), printed + noted);
+    QCOMPARE(sumOf(document, QStringLiteral("ppDBText31")), printed + noted);
+    QCOMPARE(textsOf(document, QStringLiteral("ppLblTotalGeral")),
+             QStringList{QString::number(printed + noted)});
+    // Every half-carcass row stands under its own opening's header: the last one placed before it
+    // on its page shows the opening time of the row's opening (the rows as the data export has
+    // them, in the order they print).
+    const r10::report::DataTable rows = HalfCarcassTable::read(m_report->data());
+    size_t row = 0;
+    for (const Page& page : allPages(document)) {
+        QString heading;
+        for (const r10::report::Element& element : page.elements) {
+            const QString& object = r10::report::elementObject(element);
+            if (object == QLatin1String("ppDBText3")) {
+                heading = std::get<TextElement>(element).text;
+            } else if (object == QLatin1String("ppShape21")) {
+                QVERIFY(row < rows.rows.size());
+                QCOMPARE(heading, rows.rows.at(row).at(2).toDateTime().toString(
+                                      QStringLiteral("dd/MM/yyyy hh:mm:ss")));
+                ++row;
+            }
+        }
+    }
+    QCOMPARE(row, rows.rows.size());
 
     for (const Page& page : allPages(document)) {
         for (const r10::report::Element& element : page.elements) {

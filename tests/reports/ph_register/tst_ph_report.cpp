@@ -161,6 +161,7 @@ private slots:
     void reasonsFollowGrandTotals();
     void lotGridGrowsHeader();
     void wrappedStatusGrowsItsRow();
+    void statusCutsThatReadAlikeWrap();
 };
 
 // Computations ---------------------------------------------------------------------------------------
@@ -468,6 +469,7 @@ void tst_PhReport::chamberWithTwoOpenings() {
     const qint64 chamber = p.f.chamber(1, QStringLiteral("Câmara A"));
     p.animals(p.f.opening(chamber, p.line, Day, 1), 1);
     const qint64 plain = p.f.opening(chamber, p.line, Day, 0);
+    p.f.openingTimes(plain, QDateTime(Day, QTime(22, 0)), QDateTime(Day.addDays(1), QTime(10, 15)));
     p.animal(plain, 5.8, lotBr);
     p.animal(plain, 5.8, lotBr);
     const qint64 both = p.f.animal(lotBr, p.nextSequence++);
@@ -478,10 +480,28 @@ void tst_PhReport::chamberWithTwoOpenings() {
 
     const Document document = p.generate();
 
-    // Both openings under one chamber header; the footer counts and explains both.
-    QCOMPARE(textsOf(document, QStringLiteral("ppDBText8")), QStringList{QStringLiteral("1 - Câmara A")});
+    // Each opening under its own header: the chamber header, then the second opening's where its
+    // half carcasses begin, with its own times and lots (and on the footer's page, the chamber
+    // header repeated with the last opening's). One footer counts and explains both.
+    QCOMPARE(document.pageCount(), 3);
+    const Page first = document.page(0);
+    QCOMPARE(textsOf(first, QStringLiteral("ppDBText8")),
+             (QStringList{QStringLiteral("1 - Câmara A"), QStringLiteral("1 - Câmara A")}));
+    QCOMPARE(textsOf(first, QStringLiteral("ppDBText2")),
+             (QStringList{QStringLiteral("14/12/2026 20:00:00"), QStringLiteral("14/12/2026 22:00:00")}));
+    QCOMPARE(textsOf(first, QStringLiteral("ppDBText3")),
+             (QStringList{QStringLiteral("15/12/2026 08:30:00"), QStringLiteral("15/12/2026 10:15:00")}));
+    QCOMPARE(textsOf(first, QStringLiteral("ppDBText7")),
+             (QStringList{QStringLiteral("12:30"), QStringLiteral("12:15")}));
+    QCOMPARE(textsOf(first, QStringLiteral("ppDBText5")),
+             (QStringList{QStringLiteral("MATURAÇÃO"), QStringLiteral("SEM MATURAÇÃO")}));
+    QCOMPARE(textsOf(first, QStringLiteral("ppDBText18")),
+             (QStringList{QStringLiteral("12"), QStringLiteral("13")}));
+    QCOMPARE(textsOf(document.page(1), QStringLiteral("ppDBText2")),
+             QStringList{QStringLiteral("14/12/2026 22:00:00")});
     QCOMPARE(textsOf(document, QStringLiteral("ppDBText9")).size(), 8);
-    QCOMPARE(textsOf(document, QStringLiteral("ppDBText17")), QStringList{QStringLiteral("4")});
+    // The carcasses in the chamber, over both openings, on every header.
+    QCOMPARE(textsOf(document, QStringLiteral("ppDBText17")), QStringList(3, QStringLiteral("4")));
     QCOMPARE(textsOf(document, QStringLiteral("ppDBText1")),
              (QStringList{QStringLiteral("UE"), QStringLiteral("BR")}));
     QCOMPARE(textsOf(document, QStringLiteral("ppDBText4")),
@@ -577,11 +597,12 @@ void tst_PhReport::handlerOrder() {
              (QStringList{
                  QStringLiteral("ppRelatorioBeforePrint"), QStringLiteral("ppHeaderBand1BeforePrint"),
                  QStringLiteral("ppGroupHeaderBand1BeforePrint"), QStringLiteral("ppDetailBand1BeforePrint"),
-                 QStringLiteral("ppDetailBand5BeforePrint"), QStringLiteral("ppDetailBand5BeforePrint"),
-                 QStringLiteral("ppChildReport1BeforePrint"), QStringLiteral("ppDBText1Print"),
-                 QStringLiteral("ppSummaryBand2BeforePrint"), QStringLiteral("ppDBText13Print"),
-                 QStringLiteral("ppHeaderBand1BeforePrint"), QStringLiteral("ppSummaryBand1BeforePrint"),
-                 QStringLiteral("ppTitleBand4BeforePrint"), QStringLiteral("ppSummaryBand4BeforePrint"),
+                 QStringLiteral("ppTitleBandAberturaBeforePrint"), QStringLiteral("ppDetailBand5BeforePrint"),
+                 QStringLiteral("ppDetailBand5BeforePrint"), QStringLiteral("ppChildReport1BeforePrint"),
+                 QStringLiteral("ppDBText1Print"), QStringLiteral("ppSummaryBand2BeforePrint"),
+                 QStringLiteral("ppDBText13Print"), QStringLiteral("ppHeaderBand1BeforePrint"),
+                 QStringLiteral("ppSummaryBand1BeforePrint"), QStringLiteral("ppTitleBand4BeforePrint"),
+                 QStringLiteral("ppDBText32Print"), QStringLiteral("ppSummaryBand4BeforePrint"),
                  QStringLiteral("ppTitleBand5BeforePrint"), QStringLiteral("ppRelatorioAfterPrint")}));
 }
 
@@ -782,6 +803,78 @@ void tst_PhReport::wrappedStatusGrowsItsRow() {
     QCOMPARE(qRound((rows[1] - rows[0]) * 1000),
              qRound((3.704 + statuses[0]->rectMm.height() - 2.91) * 1000));
     QCOMPARE(qRound((rows[3] - rows[2]) * 1000), 3704);
+}
+
+// Two statuses that the footer's cell would cut to the same text wrap instead, and their rows grow
+// with their lines; a status cut to a text of its own stays cut, marked by "…". The grand totals
+// print them the same way.
+void tst_PhReport::statusCutsThatReadAlikeWrap() {
+    Plant p;
+    QList<qint64> common;
+    for (const char* sigla : {"AAAAA", "BBBBB", "CCCCC", "DDDDD", "EEEEE"})
+        common << p.f.qualification(QLatin1String(sigla));
+    const qint64 x = p.f.qualification(QStringLiteral("XXXXX"));
+    const qint64 y = p.f.qualification(QStringLiteral("YYYYY"));
+    const qint64 op = p.opening(1, QStringLiteral("Câmara A"));
+    const auto conformingTo = [&](const QList<qint64>& qualifications) {
+        const qint64 animal = p.f.animal(p.lot, p.nextSequence++);
+        for (qint64 qualification : qualifications) {
+            p.f.conformsTo(animal, Fixture::HalfA, qualification);
+            p.f.conformsTo(animal, Fixture::HalfB, qualification);
+        }
+        p.f.half(op, animal, 1, 5.7);
+        p.f.half(op, animal, 2, 5.7);
+    };
+    conformingTo(common + QList<qint64>{x});
+    conformingTo(common + QList<qint64>{y});
+    conformingTo(QList<qint64>{p.ue} + common); // UE comes first
+    p.animal(op);                               // UE, which fits its cell
+
+    const Document document = p.generate();
+
+    const QString first = QStringLiteral("AAAAA, BBBBB, CCCCC, DDDDD, EEEEE, XXXXX");
+    const QString second = QStringLiteral("AAAAA, BBBBB, CCCCC, DDDDD, EEEEE, YYYYY");
+    for (const QString& cell : {QStringLiteral("ppDBText1"), QStringLiteral("ppDBText32")}) {
+        const QStringList printed = textsOf(document, cell);
+        QCOMPARE(printed.size(), 4);
+        // Wrapped: every word is there, on more than one line.
+        QList<const TextElement*> wrapped;
+        for (const Page& page : allPages(document)) {
+            for (const TextElement* text : elementsOf<TextElement>(page, cell)) {
+                if (text->lines.size() > 1)
+                    wrapped << text;
+            }
+        }
+        QCOMPARE(wrapped.size(), 2);
+        QStringList whole;
+        for (const TextElement* text : wrapped)
+            whole << QString(text->text).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        whole.sort();
+        QCOMPARE(whole, (QStringList{first, second}));
+        // Cut to a text no other status reads as: marked as cut.
+        const auto cut = std::find_if(printed.begin(), printed.end(), [](const QString& text) {
+            return text.startsWith(QStringLiteral("UE, AAAAA"));
+        });
+        QVERIFY(cut != printed.end());
+        QVERIFY2(cut->endsWith(QStringLiteral("…")), qPrintable(*cut));
+        QVERIFY(printed.contains(QStringLiteral("UE")));
+    }
+    // The chamber's rows: each wrapped row is as tall as its text, its column lines run down it.
+    const Page footer = document.page(0);
+    const auto statuses = elementsOf<TextElement>(footer, QStringLiteral("ppDBText1"));
+    const auto lines = elementsOf<r10::report::LineElement>(footer, QStringLiteral("ppLine1"));
+    QCOMPARE(statuses.size(), size_t(4));
+    QCOMPARE(lines.size(), size_t(4));
+    for (size_t row = 0; row < statuses.size(); ++row) {
+        const qreal rowTop = lines[row]->lineMm.y1();
+        const qreal rowBottom = lines[row]->lineMm.y2();
+        QVERIFY(statuses[row]->rectMm.bottom() <= rowBottom + 0.001);
+        if (row + 1 < statuses.size())
+            QCOMPARE(qRound(lines[row + 1]->lineMm.y1() * 1000), qRound(rowBottom * 1000));
+        const qreal height =
+            statuses[row]->lines.size() > 1 ? 3.44 + statuses[row]->rectMm.height() - 2.91 : 3.44;
+        QCOMPARE(qRound((rowBottom - rowTop) * 1000), qRound(height * 1000));
+    }
 }
 
 QTEST_MAIN(tst_PhReport)

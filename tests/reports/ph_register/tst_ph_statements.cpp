@@ -561,27 +561,46 @@ void tst_PhStatements::items() {
     QCOMPARE(texts(items, QStringLiteral("ANOMALIAS")), anomalias);
 }
 
-// Without a typification row a registration has no item rows and is not counted; without the
-// parameters row of its company it has no item rows but is counted. Its lot is listed either way.
+// Without a typification row a registration has no item rows but is counted, and Q_Total says how
+// many of its counts those are; its codes are not among the report's. Without the parameters row
+// of its company it prints, with the results of the whole carcass. Its lot is listed either way.
 void tst_PhStatements::missingTypificationOrParameters() {
     Plant p;
+    p.f.parameters(p.co, 1); // the line's company keeps results per half
     const qint64 other = p.f.company(2);
     p.f.removeParameters(other);
     const qint64 op = p.f.opening(p.f.chamber(5, QStringLiteral("Resfriamento")), p.line, Day);
     p.animalWithHalves(op, p.f.lot(p.co, 12, p.ue, Day), 1);
     const qint64 untyped = p.animalWithHalves(op, p.f.lot(p.co, 13, p.ue, Day), 2);
     p.f.animalTypification(untyped, 999);
-    p.animalWithHalves(op, p.f.lot(other, 14, p.ue, Day), 3);
+    p.f.anomaly(untyped, Fixture::HalfA, 3);
+    const qint64 unparametrised = p.animalWithHalves(op, p.f.lot(other, 14, p.ue, Day), 3);
+    p.f.anomaly(unparametrised, Fixture::HalfA, 5);
+    p.f.anomaly(unparametrised, Fixture::HalfB, 6);
 
     ClientDataSet& r = p.report(p.filter());
     QCOMPARE(r.value(QStringLiteral("TOTAL_CABECAS_CAMARA")), QVariant(3.0));
     p.data.openItensEtotal();
     p.data.openLotes();
 
-    QCOMPARE(column(p.data.cds_RelatorioItem(), QStringLiteral("SEQUENCIAL")), (QVariantList{1.0, 1.0}));
-    QCOMPARE(p.data.CDS_Total().value(QStringLiteral("QTDE_TOTAL")), QVariant(4.0));
+    ClientDataSet& items = p.data.cds_RelatorioItem();
+    QCOMPARE(column(items, QStringLiteral("SEQUENCIAL")), (QVariantList{1.0, 1.0, 3.0, 3.0}));
+    const QString none = QStringLiteral("<null>");
+    QCOMPARE(texts(items, QStringLiteral("ANOMALIAS")),
+             (QStringList{none, none, QStringLiteral("5,6"), QStringLiteral("5,6")}));
+    ClientDataSet& total = p.data.CDS_Total();
+    QCOMPARE(total.value(QStringLiteral("QTDE_TOTAL")), QVariant(6.0));
+    double semTipificacao = 0;
+    for (const QVariant& count : column(total, QStringLiteral("SEM_TIPIFICACAO")))
+        semTipificacao += count.toDouble();
+    QCOMPARE(semTipificacao, 2.0);
     QCOMPARE(column(p.data.cds_lotes(), QStringLiteral("LOTE")), (QVariantList{12, 13, 14}));
-    QCOMPARE(anomaliaRows(p.data), 6);
+    QStringList codes;
+    p.data.readAnomalias([&codes](const QString&, const QVariant& anomalias) {
+        codes << (anomalias.isNull() ? QStringLiteral("<null>") : anomalias.toString());
+    });
+    codes.sort();
+    QCOMPARE(codes, (QStringList{QStringLiteral("5,6"), QStringLiteral("5,6"), none, none}));
 }
 
 // Counts by the half's own result, while the situation filter reads the registration's result.
@@ -607,15 +626,16 @@ void tst_PhStatements::total() {
 
         QStringList rows;
         ClientDataSet& total = p.data.CDS_Total();
-        QCOMPARE(total.fieldCount(), 4);
+        QCOMPARE(total.fieldCount(), 5);
         for (total.first(); !total.eof(); total.next())
-            rows << QStringLiteral("%1|%2|%3|%4")
+            rows << QStringLiteral("%1|%2|%3|%4|%5")
                         .arg(total.text(QStringLiteral("STATUS")), total.text(QStringLiteral("SITUACAO")))
                         .arg(total.value(QStringLiteral("QUANTIDADE")).toDouble())
-                        .arg(total.value(QStringLiteral("QTDE_TOTAL")).toDouble());
+                        .arg(total.value(QStringLiteral("QTDE_TOTAL")).toDouble())
+                        .arg(total.value(QStringLiteral("SEM_TIPIFICACAO")).toDouble());
         rows.sort();
-        const QString approvedRow = QStringLiteral("UE|Número de Carcaças Aprovadas:|2|%1");
-        const QString rejectedRow = QStringLiteral("|Número de Carcaças Reprovadas:|%2|%1");
+        const QString approvedRow = QStringLiteral("UE|Número de Carcaças Aprovadas:|2|%1|0");
+        const QString rejectedRow = QStringLiteral("|Número de Carcaças Reprovadas:|%2|%1|0");
         if (situation == ReportFilter::Todas) {
             QCOMPARE(rows,
                      (QStringList{approvedRow.arg(6), rejectedRow.arg(6).arg(1), rejectedRow.arg(6).arg(3)}));
@@ -702,7 +722,8 @@ void tst_PhStatements::legendaSelection() {
              (QStringList{QStringLiteral("BR - Habilitação BR"), QStringLiteral("UE - Habilitação UE")}));
 }
 
-// Q_Anomalias: one row per half carcass of the whole report, anomaly codes cut at 40 characters.
+// Q_Anomalias: one row per half carcass of the whole report, with every anomaly code of the half,
+// as its printed row holds them.
 void tst_PhStatements::anomalias() {
     Plant p;
     p.f.parameters(p.co, 1);
@@ -725,13 +746,12 @@ void tst_PhStatements::anomalias() {
     });
 
     rows.sort();
-    const QString forty = QStringLiteral("101,102,103,104,105,106,107,108,109,110,");
-    QCOMPARE(forty.size(), 40);
-    QCOMPARE(rows, (QStringList{QStringLiteral("UE|") + forty, QStringLiteral("UE|3"),
+    const QString fifteen = QStringLiteral("101,102,103,104,105,106,107,108,109,110,111,112,113,114,115");
+    QCOMPARE(rows, (QStringList{QStringLiteral("UE|") + fifteen, QStringLiteral("UE|3"),
                                 QStringLiteral("UE|<null>"), QStringLiteral("UE|<null>")}));
     goToOpening(p.data, five);
     p.data.openItensEtotal();
-    QCOMPARE(p.data.cds_RelatorioItem().text(QStringLiteral("ANOMALIAS")), forty);
+    QCOMPARE(p.data.cds_RelatorioItem().text(QStringLiteral("ANOMALIAS")), fifteen);
 }
 
 // qLegendaAnomalias: the codes of list 6 that name a reason, counted; text compared as a number.

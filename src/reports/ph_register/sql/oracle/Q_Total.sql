@@ -1,10 +1,12 @@
 select /*PRG#8431*/ status,
        situacao,
        quantidade,
-       SUM(quantidade) over() qtde_total
+       SUM(quantidade) over() qtde_total,
+       sem_tipificacao
   from (select t.status2 status,
                decode(status1, 'EX', 'Número de Carcaças Aprovadas:', 'Número de Carcaças Reprovadas:') situacao,
-               count(t.banda) quantidade
+               count(t.banda) quantidade,
+               sum(t.sem_tipificacao) sem_tipificacao
           from (select DISTINCT x.*
                   from (select i.id_historico_abertura_camara,
                                to_char(l.sequencia,'00')||'-'||to_char(r.sequencia_abate,'0000')||'-'||i.banda lote_seq_banda,
@@ -12,7 +14,8 @@ select /*PRG#8431*/ status,
                                i.valor_ph,
                                i.resultado_classificacao status1,
                                SUBSTR(DECODE(T.GRAXARIA,1,T.MOTIVO_DESCLASSIFICACAO,VORNA_PEC.PKG_DESTINO_ABATE.CONCATENA_DESTINO(R.ID_REGISTRO_ABATE)),1,100) status2,
-                               i.banda
+                               i.banda,
+                               DECODE(T.ID_TIPIFICACAO_GADO, NULL, 1, 0) sem_tipificacao
                           from vorna_pec.historico_abertura_camara_item i,
                                vorna_pec.registro_abate r,
                                vorna_pec.lote_abate l,
@@ -22,7 +25,7 @@ select /*PRG#8431*/ status,
                          where i.id_registro_abate = r.id_registro_abate
                            and r.id_lote_abate = l.id_lote_abate
                            and r.id_dia = d.id_dia (+)
-                           and r.id_tipificacao = t.id_tipificacao_gado
+                           and r.id_tipificacao = t.id_tipificacao_gado (+)
                            and da.id_destino_abate = NVL(r.procedencia_ph, L.ID_DESTINO_ABATE)
                            and i.banda = 1
                            and i.id_historico_abertura_camara = :id_historico_abertura_camara
@@ -40,7 +43,8 @@ select /*PRG#8431*/ status,
                                i.valor_ph,
                                i.resultado_classificacao status1,
                                SUBSTR(DECODE(T.GRAXARIA,1,T.MOTIVO_DESCLASSIFICACAO,VORNA_PEC.PKG_DESTINO_ABATE.CONCATENA_DESTINO(R.ID_REGISTRO_ABATE)),1,100) status2,
-                               i.banda
+                               i.banda,
+                               DECODE(T.ID_TIPIFICACAO_GADO, NULL, 1, 0) sem_tipificacao
                           from vorna_pec.historico_abertura_camara_item i,
                                vorna_pec.registro_abate r,
                                vorna_pec.lote_abate l,
@@ -50,7 +54,7 @@ select /*PRG#8431*/ status,
                          where i.id_registro_abate = r.id_registro_abate
                            and r.id_lote_abate = l.id_lote_abate
                            and r.id_dia = d.id_dia (+)
-                           and r.id_tipificacao = t.id_tipificacao_gado
+                           and r.id_tipificacao = t.id_tipificacao_gado (+)
                            and da.id_destino_abate = NVL(nvl(r.procedencia_ph_b,r.procedencia_ph), L.ID_DESTINO_ABATE)
                            and i.banda = 2
                            and i.id_historico_abertura_camara = :id_historico_abertura_camara
