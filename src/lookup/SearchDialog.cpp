@@ -4,18 +4,23 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/Handler.h"
 #include "platform/ui/ToolBarPanel.h"
+#include "platform/ui/WindowPlacement.h"
 
 #include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QToolTip>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace r10::lookup {
 
@@ -79,12 +84,13 @@ SearchDialog::SearchDialog(const QString& name, QSize clientSize, int searchArea
     Panel1->setFixedHeight(searchAreaHeight);
     ComboBox1 = new QComboBox(Panel1);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setFixedWidth(145);
+    ComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     ComboBox2 = new QComboBox(Panel1);
     ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
-    ComboBox2->setFixedWidth(81);
+    ComboBox2->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     for (const char* op : {"Iniciado", "Finalizado", "Contendo", "=", "<", "<=", ">", ">=", "<>"})
         ComboBox2->addItem(QString::fromLatin1(op));
+    fitSearchLists();
     Word_Search = new QLineEdit(Panel1);
     Word_Search->setObjectName(QStringLiteral("Word_Search"));
     Word_Search->setFixedWidth(196);
@@ -138,7 +144,27 @@ SearchDialog::SearchDialog(const QString& name, QSize clientSize, int searchArea
     m_layout->addWidget(toolBar);
     m_layout->addWidget(Panel1);
 
+    lblSemRegistros = new QLabel(this);
+    lblSemRegistros->setObjectName(QStringLiteral("lblSemRegistros"));
+    lblSemRegistros->setAlignment(Qt::AlignCenter);
+    lblSemRegistros->setWordWrap(true);
+    lblSemRegistros->setAttribute(Qt::WA_TransparentForMouseEvents);
+    lblSemRegistros->hide();
+
     setConnection(connection);
+}
+
+void SearchDialog::fitSearchLists() {
+    // The design widths, or more where an entry would be cut ("Contendo" in a larger font); the
+    // dialog widens rather than cut them.
+    ComboBox1->setMinimumWidth(std::max(145, ComboBox1->sizeHint().width()));
+    ComboBox2->setMinimumWidth(std::max(81, ComboBox2->sizeHint().width()));
+}
+
+void SearchDialog::setVisible(bool visible) {
+    if (visible && !isVisible())
+        ui::centreOverActiveWindow(this);
+    QDialog::setVisible(visible);
 }
 
 QAction* SearchDialog::addAction(QMenu* menu, const QString& name, const QString& caption,
@@ -176,6 +202,7 @@ void SearchDialog::setGrid(QTableView* grid) {
     }
     grid->setPalette(palette);
     grid->viewport()->installEventFilter(this);
+    lblSemRegistros->setParent(grid->viewport());
     m_layout->addWidget(grid, 1);
 }
 
@@ -196,6 +223,8 @@ bool SearchDialog::eventFilter(QObject* watched, QEvent* event) {
             return false;
         }
     }
+    if (m_grid && watched == m_grid->viewport() && event->type() == QEvent::Resize)
+        lblSemRegistros->setGeometry(m_grid->viewport()->rect().adjusted(8, 8, -8, -8));
     if (m_grid && watched == m_grid->viewport() && event->type() == QEvent::ToolTip) {
         const auto* help = static_cast<QHelpEvent*>(event);
         const QModelIndex index = m_grid->indexAt(help->pos());
@@ -210,8 +239,17 @@ bool SearchDialog::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void SearchDialog::Localizar1Click() {
+    // A search that leaves rows to choose from ends silently: the focus goes to them all the same,
+    // so that Space ticks and the arrows move. Without rows it stays for another word.
+    const auto focus = qScopeGuard([this] {
+        if (m_model->rowCount() > 0) {
+            m_grid->setFocus();
+        } else {
+            Word_Search->setFocus();
+            Word_Search->selectAll();
+        }
+    });
     B_Localiza->performClick();
-    m_grid->setFocus();
 }
 
 void SearchDialog::openStatement() {
@@ -226,13 +264,28 @@ void SearchDialog::openStatement() {
         cdsMain.open();
     } catch (...) {
         m_model->reload();
+        showEmptyNote(true);
         cdsMainAfterOpen();
         throw;
     }
     bindColumns();
     m_model->reload();
     setCurrentRow(0);
+    showEmptyNote(false);
     cdsMainAfterOpen();
+}
+
+void SearchDialog::rememberBaseRows(const QString& noRowsText) {
+    m_baseEmpty = cdsMain.isEmpty();
+    m_noRowsText = noRowsText.isEmpty() ? QStringLiteral("Nenhum registro para escolher.") : noRowsText;
+    showEmptyNote(false);
+}
+
+void SearchDialog::showEmptyNote(bool failed) {
+    // A failed search says why in the error box; the note would tell another story.
+    lblSemRegistros->setVisible(!failed && m_model->rowCount() == 0);
+    lblSemRegistros->setText(m_baseEmpty ? m_noRowsText
+                                         : QStringLiteral("Nenhum registro atende à pesquisa."));
 }
 
 QString SearchDialog::searchCondition() const {

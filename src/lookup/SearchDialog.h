@@ -13,6 +13,7 @@
 class QAction;
 class QComboBox;
 class QFrame;
+class QLabel;
 class QLineEdit;
 class QMenu;
 class QRadioButton;
@@ -34,6 +35,8 @@ class SearchDialog : public QDialog {
 public:
     // The connection every statement runs on (the module passes its main connection).
     void setConnection(db::Connection* connection);
+    // Shown over the window it was opened from, not at the corner of the module's hidden owner.
+    void setVisible(bool visible) override;
 
     static QString Predicado(const QString& operador, const QString& valor) {
         return SearchStatement::Predicado(operador, valor);
@@ -56,6 +59,8 @@ public:
     QAction* Cancela1;
     QMenu* PopupMenu2;
     QAction* Localizar1;
+    // Over the empty grid: why it shows no row.
+    QLabel* lblSemRegistros;
     db::ClientDataSet cdsMain;
 
 protected:
@@ -79,6 +84,10 @@ protected:
     // Runs m_statement: cdsMain closes and opens again and the grid shows the result, its first
     // row current. When the statement fails the grid is left empty and the error travels on.
     void openStatement();
+    // Call after the caller's statement has run without a search condition: when it has no row,
+    // the empty grid says noRowsText (a general text when empty) after every search; otherwise
+    // an empty grid says that nothing meets the search.
+    void rememberBaseRows(const QString& noRowsText);
     // The WHERE condition of the chosen column, operator, case mode and search text.
     QString searchCondition() const;
     // A search that found rows: one row confirms the dialog, more make the first row current and
@@ -90,6 +99,8 @@ protected:
     bool syncCurrentRow();
     void setCurrentRow(int row);
     QStringList fieldNames() const;
+    // After ComboBox1 is filled: no search list cuts an entry.
+    void fitSearchLists();
 
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
@@ -103,6 +114,7 @@ protected:
 
 private:
     void Localizar1Click();
+    void showEmptyNote(bool failed);
     QAction* addAction(QMenu* menu, const QString& name, const QString& caption, const QKeySequence& key,
                        const std::function<void(QObject*)>& handler);
 
@@ -113,6 +125,8 @@ private:
     DataSetTableModel* m_model;
     // The show step runs before the modal loop: a confirmation then must not end the dialog.
     bool m_showing = false;
+    bool m_baseEmpty = false;
+    QString m_noRowsText;
 };
 
 } // namespace r10::lookup

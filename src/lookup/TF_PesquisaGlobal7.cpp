@@ -45,6 +45,7 @@ std::optional<QVariant> TF_PesquisaGlobal7::Open(const QString& sql, int resultF
         model()->reload();
     });
     openStatement();
+    rememberBaseRows({});
 
     const bool wordSearch = style == pgWordSearch;
     B_Localiza->setVisible(wordSearch);
@@ -63,6 +64,7 @@ std::optional<QVariant> TF_PesquisaGlobal7::Open(const QString& sql, int resultF
             }
         }
         ComboBox2->setCurrentIndex(defaultOperator - 1);
+        fitSearchLists();
     }
 
     if (exec() != Accepted)

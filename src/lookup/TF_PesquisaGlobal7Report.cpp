@@ -100,6 +100,7 @@ std::optional<QStringList> TF_PesquisaGlobal7Report::Open() {
 
         OpenConsultaBase();
         openStatement();
+        rememberBaseRows(parametrosPesquisa.textoSemRegistros);
         B_Localiza->setVisible(true);
         Panel1->setVisible(true);
         Pesquisar1->setEnabled(true);
@@ -176,6 +177,7 @@ void TF_PesquisaGlobal7Report::bindGrid(bool multiple) {
 
     if (selEntry >= 0)
         ComboBox1->removeItem(activeEntry >= 0 && activeEntry < selEntry ? selEntry - 1 : selEntry);
+    fitSearchLists();
 }
 
 QStringList TF_PesquisaGlobal7Report::chosenValues() {

@@ -28,6 +28,9 @@ struct TParametrosPesquisa {
     // Values bound by name to the parameters of Sql (":name"), so callers never paste values into
     // the statement text.
     QVariantMap Parametros;
+    // What the empty grid says when the statement has no row at all ("Nenhum lote abatido em …");
+    // empty: a general text.
+    QString textoSemRegistros;
 };
 
 } // namespace r10::lookup

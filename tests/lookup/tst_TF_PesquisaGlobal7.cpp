@@ -66,12 +66,12 @@ void TestSingleSelection::sortAndSearchKeepEachOther() {
     whenShown(dialog, [&] {
         QTableView* grid = dialog.DBGrid1;
         QCOMPARE(columnTexts(grid, 1), strings({"UE", "CN", "RU", "DO", "AC"}));
-        // Two rows or more: the first becomes current and the focus stays in the search box.
+        // Two rows or more: the first becomes current and the focus goes to the grid.
         dialog.ComboBox1->setCurrentIndex(1); // DESCRICAO
         QTest::keyClicks(dialog.Word_Search, QStringLiteral("i"));
         QTest::keyClick(dialog.Word_Search, Qt::Key_Return);
         QVERIFY(dialog.isVisible());
-        QCOMPARE(dialog.focusWidget(), dialog.Word_Search);
+        QCOMPARE(dialog.focusWidget(), grid);
         QCOMPARE(columnTexts(grid, 1), strings({"UE", "CN", "RU"}));
 
         emit grid->horizontalHeader()->sectionClicked(1);

@@ -10,8 +10,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QStyleOptionComboBox>
 #include <QTableView>
 #include <QTest>
 #include <QToolTip>
@@ -61,6 +63,8 @@ private slots:
     void checkColumnWidth();
     void cutTextsShowAsTooltips();
     void disabledSearchButtonLooksDisabled();
+    void enterInTheSearchMovesToTheGrid();
+    void searchListsShowEveryEntryWhole();
 
 private:
     std::unique_ptr<test::LookupDatabase> m_db;
@@ -106,8 +110,13 @@ void TestMultiSelection::searchText() {
         test::typeText(dialog.Word_Search, text);
         QTest::keyClick(dialog.Word_Search, Qt::Key_Return);
         stayedOpen = dialog.isVisible();
-        if (stayedOpen)
+        if (stayedOpen) {
             QCOMPARE(dialog.cxGrid1DBTableView1->model()->rowCount(), 0);
+            // The empty grid says why; the focus stays for another word.
+            QVERIFY(dialog.lblSemRegistros->isVisible());
+            QCOMPARE(dialog.lblSemRegistros->text(), QStringLiteral("Nenhum registro atende à pesquisa."));
+            QCOMPARE(dialog.focusWidget(), dialog.Word_Search);
+        }
     });
     const std::optional<QStringList> values = dialog.Open();
 
@@ -383,6 +392,53 @@ void TestMultiSelection::disabledSearchButtonLooksDisabled() {
         dialog.Word_Search->setText(QStringLiteral("x"));
         QVERIFY(dialog.B_Localiza->isEnabled());
         QVERIFY(dialog.B_Localiza->grab().toImage() != disabled);
+    });
+    QVERIFY(!dialog.Open());
+}
+
+// Enter searches and hands the rows to the keyboard: Space ticks, Down moves, and neither types into
+// the search text.
+void TestMultiSelection::enterInTheSearchMovesToTheGrid() {
+    TF_PesquisaGlobal7Report dialog(&m_db->connection());
+    prepare(dialog);
+    QString searched;
+    whenShown(dialog, [&] {
+        QTableView* grid = dialog.cxGrid1DBTableView1;
+        QCOMPARE(dialog.focusWidget(), dialog.Word_Search);
+        QVERIFY(!dialog.lblSemRegistros->isVisible());
+        test::typeText(QApplication::focusWidget(), QStringLiteral("ÃO"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), grid);
+        QCOMPARE(columnTexts(grid, 1), (strings({"UE", "AC"})));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(marks(grid), (QList<bool>{false, true}));
+        searched = dialog.Word_Search->text();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    const std::optional<QStringList> values = dialog.Open();
+    QCOMPARE(searched, QString::fromUtf8("ÃO"));
+    QVERIFY(values);
+    QCOMPARE(*values, strings({"AC"}));
+}
+
+// The column and operator lists are at least as wide as their longest entry needs.
+void TestMultiSelection::searchListsShowEveryEntryWhole() {
+    TF_PesquisaGlobal7Report dialog(&m_db->connection());
+    prepare(dialog, QStringLiteral("select 0 SEL, SIGLA \"Destino\", DESCRICAO \"Descrição da habilitação "
+                                   "de exportação\", ATIVO from DESTINO"));
+    whenShown(dialog, [&] {
+        for (QComboBox* combo : {dialog.ComboBox1, dialog.ComboBox2}) {
+            QStyleOptionComboBox option;
+            option.initFrom(combo);
+            option.editable = combo->isEditable();
+            const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                               QStyle::SC_ComboBoxEditField, combo);
+            for (int i = 0; i < combo->count(); ++i)
+                QVERIFY2(combo->fontMetrics().horizontalAdvance(combo->itemText(i)) <= field.width(),
+                         qPrintable(combo->itemText(i)));
+        }
+        QCOMPARE(dialog.ComboBox2->currentText(), QStringLiteral("Contendo"));
     });
     QVERIFY(!dialog.Open());
 }

@@ -1,10 +1,13 @@
 #include "platform/ui/WindowPlacement.h"
 
+#include <QApplication>
 #include <QCursor>
-#include <QGuiApplication>
+#include <QLayout>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace r10::ui {
 
@@ -33,6 +36,26 @@ void centreOnHostScreen(QWidget* window) {
     QRect frame = window->frameGeometry();
     frame.moveCenter(screen->availableGeometry().center());
     window->move(frame.topLeft());
+}
+
+void centreOverActiveWindow(QWidget* dialog) {
+    const QWidget* over = QApplication::activeWindow();
+    if (!onScreen(over) || over == dialog || !over->screen()) {
+        centreOnHostScreen(dialog);
+        return;
+    }
+    // The size the first show gives it: at least what its layout needs.
+    if (dialog->layout())
+        dialog->layout()->activate();
+    const QRect available = over->screen()->availableGeometry();
+    QRect frame = dialog->frameGeometry();
+    frame.moveCenter(over->frameGeometry().center());
+    // A window near the screen's edge: the dialog stays whole on the screen.
+    frame.moveLeft(std::clamp(frame.left(), available.left(),
+                              std::max(available.left(), available.right() - frame.width() + 1)));
+    frame.moveTop(std::clamp(frame.top(), available.top(),
+                             std::max(available.top(), available.bottom() - frame.height() + 1)));
+    dialog->move(frame.topLeft());
 }
 
 } // namespace r10::ui

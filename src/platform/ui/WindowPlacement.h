@@ -14,4 +14,9 @@ QScreen* hostScreen(const QWidget* window);
 // Before the first show the frame is not known yet: the window's own rectangle is centred.
 void centreOnHostScreen(QWidget* window);
 
+// Moves a dialog so that it is centred over the window it is opened from, the active window when
+// that is another one on screen, kept inside that window's screen; without one, as
+// centreOnHostScreen.
+void centreOverActiveWindow(QWidget* dialog);
+
 } // namespace r10::ui

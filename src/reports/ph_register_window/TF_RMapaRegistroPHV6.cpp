@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTextBlock>
 
 #include <optional>
 
@@ -42,10 +43,11 @@ QStringList countingLines(const QPlainTextEdit* list) {
     return lines;
 }
 
-// The counting lines of a list as whole numbers, up to the first line that is not one; error
-// then names that line (numbered as the user sees the list) after the pattern "... %1 ... %2".
-QList<qint64> wholeNumbers(const QPlainTextEdit* list, const QString& errorPattern, QString& error) {
+// The counting lines of a list as whole numbers, up to the first line that is not one; badLine
+// then holds its index (else -1).
+QList<qint64> wholeNumbers(const QPlainTextEdit* list, int& badLine) {
     QList<qint64> numbers;
+    badLine = -1;
     const QStringList lines = list->toPlainText().split(QLatin1Char('\n'));
     for (int i = 0; i < lines.size(); ++i) {
         const QString& line = lines.at(i);
@@ -53,7 +55,7 @@ QList<qint64> wholeNumbers(const QPlainTextEdit* list, const QString& errorPatte
             continue;
         const std::optional<qint64> number = ReportFilter::wholeNumber(line);
         if (!number) {
-            error = errorPattern.arg(i + 1).arg(line);
+            badLine = i;
             break;
         }
         numbers << *number;
@@ -120,15 +122,29 @@ TF_RMapaRegistroPHV6::TF_RMapaRegistroPHV6(db::Connection& connection,
         situacoes->addWidget(item);
     }
     grid->addWidget(rgSituacao, 5, 0, 1, 4);
+    connect(m_situacao, &QButtonGroup::idToggled, this, [this] { situationTabStop(); });
+    situationTabStop();
 
     // One handler serves both report commands.
     B_Imprime->setOnClick([this](QObject* sender) { B_VisualizaClick(sender); });
 
     setTabOrder(DBLookupComboBoxLinha, cxDateEditDataAbate);
     setTabOrder(cxDateEditDataAbate, edtDestinos);
-    setTabOrder(edtDestinos, edtLote);
-    setTabOrder(edtLote, edtCamara);
-    setTabOrder(edtCamara, m_situacao->button(0));
+    setTabOrder(edtDestinos, b_pesquisaDestino);
+    setTabOrder(b_pesquisaDestino, edtLote);
+    setTabOrder(edtLote, btnLote);
+    setTabOrder(btnLote, edtCamara);
+    setTabOrder(edtCamara, btnCamara);
+    QWidget* previous = btnCamara;
+    for (QAbstractButton* item : m_situacao->buttons()) {
+        setTabOrder(previous, item);
+        previous = item;
+    }
+}
+
+void TF_RMapaRegistroPHV6::situationTabStop() {
+    for (QAbstractButton* item : m_situacao->buttons())
+        item->setFocusPolicy(item->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 QPlainTextEdit* TF_RMapaRegistroPHV6::addList(const QString& name, const QString& title,
@@ -143,9 +159,9 @@ QPlainTextEdit* TF_RMapaRegistroPHV6::addList(const QString& name, const QString
     list->installEventFilter(this);
 
     button = new ui::ClickButton(buttonName, QStringLiteral("..."), body());
-    button->setToolTip(QStringLiteral("Pesquisar"));
-    // A speed button: Tab goes from list to list.
-    button->setFocusPolicy(Qt::NoFocus);
+    button->setToolTip(QStringLiteral("Pesquisar (F3)"));
+    // After its list in the tab order; Space opens the lookup, as F3 does in the list.
+    button->setFocusPolicy(Qt::StrongFocus);
 
     label = new QLabel(emptyText, body());
     label->setObjectName(labelName);
@@ -176,13 +192,15 @@ bool TF_RMapaRegistroPHV6::eventFilter(QObject* watched, QEvent* event) {
                 else
                     edtCamaraExit();
             });
-        } else if (event->type() == QEvent::KeyPress && watched != edtCamara) {
+        } else if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             ui::runHandler(this, [&] {
                 if (watched == edtDestinos)
                     edtDestinosKeyDown(key);
-                else
+                else if (watched == edtLote)
                     edtLoteKeyDown(key);
+                else
+                    edtCamaraKeyDown(key);
             });
         }
     }
@@ -259,6 +277,8 @@ void TF_RMapaRegistroPHV6::setSituacao(int itemIndex) {
 
 void TF_RMapaRegistroPHV6::b_pesquisaDestinoClick() {
     pesquisa(edtDestinos, PhRegisterData::ChaveProcedencia, QStringLiteral("PesquisaDestino"), {}, false,
+             {QStringLiteral("Nenhuma habilitação cadastrada."),
+              QStringLiteral("Nenhuma outra habilitação cadastrada.")},
              &TF_RMapaRegistroPHV6::edtDestinosExit);
 }
 
@@ -269,18 +289,27 @@ void TF_RMapaRegistroPHV6::btnLoteClick() {
         return;
     }
     checkDataAbate(false);
+    const QString dia = cxDateEditDataAbate->text();
     pesquisa(edtLote, PhRegisterData::ChaveLote, QStringLiteral("PesquisaLote"), empresaEData(), true,
+             {QStringLiteral("Nenhum lote abatido em %1 na empresa da linha escolhida.").arg(dia),
+              QStringLiteral("Nenhum outro lote abatido em %1 na empresa da linha escolhida.").arg(dia)},
              &TF_RMapaRegistroPHV6::edtLoteExit);
 }
 
 void TF_RMapaRegistroPHV6::btnCamaraClick() {
     checkDataAbate(false);
-    pesquisa(edtCamara, PhRegisterData::ChavePesquisaCamara, QStringLiteral("PesquisaCamara"), empresaEData(),
-             true, &TF_RMapaRegistroPHV6::edtCamaraExit);
+    const QString dia = cxDateEditDataAbate->text();
+    pesquisa(
+        edtCamara, PhRegisterData::ChavePesquisaCamara, QStringLiteral("PesquisaCamara"), empresaEData(),
+        true,
+        {QStringLiteral("Nenhuma câmara com abertura em %1 na empresa da linha escolhida.").arg(dia),
+         QStringLiteral("Nenhuma outra câmara com abertura em %1 na empresa da linha escolhida.").arg(dia)},
+        &TF_RMapaRegistroPHV6::edtCamaraExit);
 }
 
 void TF_RMapaRegistroPHV6::pesquisa(QPlainTextEdit* list, int chave, const QString& statement,
                                     const QVariantMap& parametros, bool numeros,
+                                    const std::array<QString, 2>& noRows,
                                     void (TF_RMapaRegistroPHV6::*exitHandler)()) {
     // What the list holds already goes to the selection list, which the statement leaves out.
     PhRegisterData& data = m_report.data();
@@ -293,6 +322,7 @@ void TF_RMapaRegistroPHV6::pesquisa(QPlainTextEdit* list, int chave, const QStri
     m_pesquisa.parametrosPesquisa.Sql = m_connection.sql(statement);
     m_pesquisa.parametrosPesquisa.Parametros = parametros;
     m_pesquisa.parametrosPesquisa.utilizaMultiplasSelecao = true;
+    m_pesquisa.parametrosPesquisa.textoSemRegistros = noRows.at(countingLines(list).isEmpty() ? 0 : 1);
     const std::optional<QStringList> valores = m_pesquisa.Open();
     if (!valores)
         return;
@@ -320,6 +350,11 @@ void TF_RMapaRegistroPHV6::edtLoteKeyDown(int key) {
         btnLoteClick();
 }
 
+void TF_RMapaRegistroPHV6::edtCamaraKeyDown(int key) {
+    if (key == Qt::Key_F3)
+        btnCamaraClick();
+}
+
 void TF_RMapaRegistroPHV6::edtDestinosExit() {
     lblDestinos->setText(edtDestinos->toPlainText().trimmed().isEmpty() ? Todas : QString());
 }
@@ -334,29 +369,37 @@ void TF_RMapaRegistroPHV6::edtCamaraExit() {
 
 // Report -----------------------------------------------------------------------------------------
 
-QString TF_RMapaRegistroPHV6::wholeNumberError(const QPlainTextEdit* list) const {
-    return list == edtLote ? QStringLiteral("Lote inválido na linha %1: \"%2\"")
-                           : QStringLiteral("Câmara inválida na linha %1: \"%2\"");
+void TF_RMapaRegistroPHV6::refuse(QPlainTextEdit* list, int line) {
+    const QString text = list->toPlainText().split(QLatin1Char('\n')).at(line);
+    // The command took the focus away; the user corrects the line where it stands.
+    list->setFocus();
+    QTextCursor cursor(list->document()->findBlockByNumber(line));
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    list->setTextCursor(cursor);
+    throw UserError((list == edtLote ? QStringLiteral("Lote inválido na linha %1: \"%2\"")
+                                     : QStringLiteral("Câmara inválida na linha %1: \"%2\""))
+                        .arg(line + 1)
+                        .arg(text));
 }
 
-void TF_RMapaRegistroPHV6::writeWholeNumbers(const QPlainTextEdit* list,
+void TF_RMapaRegistroPHV6::writeWholeNumbers(QPlainTextEdit* list,
                                              const std::function<void(const QList<qint64>&)>& write) {
-    QString erro;
-    const QList<qint64> numeros = wholeNumbers(list, wholeNumberError(list), erro);
+    int badLine = -1;
+    const QList<qint64> numeros = wholeNumbers(list, badLine);
     write(numeros);
-    if (!erro.isEmpty())
-        throw UserError(erro);
+    if (badLine >= 0)
+        refuse(list, badLine);
 }
 
-QList<qint64> TF_RMapaRegistroPHV6::readWholeNumbers(const QPlainTextEdit* list) const {
-    QString erro;
-    QList<qint64> numeros = wholeNumbers(list, wholeNumberError(list), erro);
-    if (!erro.isEmpty())
-        throw UserError(erro);
+QList<qint64> TF_RMapaRegistroPHV6::readWholeNumbers(QPlainTextEdit* list) {
+    int badLine = -1;
+    QList<qint64> numeros = wholeNumbers(list, badLine);
+    if (badLine >= 0)
+        refuse(list, badLine);
     return numeros;
 }
 
-ReportFilter TF_RMapaRegistroPHV6::readFiltro() const {
+ReportFilter TF_RMapaRegistroPHV6::readFiltro() {
     ReportFilter filtro = m_filtro;
     filtro.lineId = linhaProducao();
     filtro.slaughterDate = dataAbate();

@@ -7,6 +7,7 @@
 
 #include <QDate>
 
+#include <array>
 #include <functional>
 
 class QButtonGroup;
@@ -68,13 +69,14 @@ public:
     // key: a Qt::Key; F3 opens the list's lookup.
     void edtDestinosKeyDown(int key);
     void edtLoteKeyDown(int key);
+    void edtCamaraKeyDown(int key);
     // The report command of both B_Visualiza and B_Imprime, told apart by the sender.
     void B_VisualizaClick(QObject* sender) override;
 
     // The filter of the controls: line, date, situation and the counting lines of the three
     // lists. A lot or chamber line that is not a whole number throws r10::UserError naming the
-    // line, before any selection list is written.
-    ReportFilter readFiltro() const;
+    // line, before any selection list is written, with the focus on that line.
+    ReportFilter readFiltro();
 
     // The date typed in cxDateEditDataAbate; null when the field is empty or holds no valid date.
     QDate dataAbate() const;
@@ -103,17 +105,22 @@ private:
                             const QString& buttonName, QLabel*& label, const QString& labelName,
                             const QString& emptyText, int row);
     // Hands write the counting lines of the lot or chamber list as whole numbers. A line that is not
-    // one ends the list there: write gets the numbers before it, then r10::UserError names the line.
-    void writeWholeNumbers(const QPlainTextEdit* list,
-                           const std::function<void(const QList<qint64>&)>& write);
-    // The same numbers, all of them, or r10::UserError naming the first line that is not one.
-    QList<qint64> readWholeNumbers(const QPlainTextEdit* list) const;
-    // "... line %1 ... \"%2\"" for the lot or the chamber list.
-    QString wholeNumberError(const QPlainTextEdit* list) const;
+    // one ends the list there: write gets the numbers before it, then refuse() names the line.
+    void writeWholeNumbers(QPlainTextEdit* list, const std::function<void(const QList<qint64>&)>& write);
+    // The same numbers, all of them, or refuse() on the first line that is not one.
+    QList<qint64> readWholeNumbers(QPlainTextEdit* list);
+    // Puts the focus on the refused line of the lot or chamber list, selected for correction, and
+    // throws r10::UserError naming it.
+    [[noreturn]] void refuse(QPlainTextEdit* list, int line);
     // Opens the shared lookup on the named statement with its bound values and appends the chosen
-    // values to the list.
+    // values to the list. noRows: what the lookup says when it has nothing to offer, for an empty
+    // list and for one that holds values already.
     void pesquisa(QPlainTextEdit* list, int chave, const QString& statement, const QVariantMap& parametros,
-                  bool numeros, void (TF_RMapaRegistroPHV6::*exitHandler)());
+                  bool numeros, const std::array<QString, 2>& noRows,
+                  void (TF_RMapaRegistroPHV6::*exitHandler)());
+    // Tab goes into the situation group on its chosen item only: Space there changes nothing, the
+    // arrows change the choice where the user sees it.
+    void situationTabStop();
     QVariantMap empresaEData();
     void readImprimiDataEmissao();
     double codigoEmpresa();

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -134,8 +135,8 @@ private slots:
     void lookupOffersWhatIsNotListedAndAppends_data();
     void lookupOffersWhatIsNotListedAndAppends();
     void lotLookupWithoutDateWarnsAndWritesNothing();
-    void f3OpensTheLookupExceptInTheChamberList_data();
-    void f3OpensTheLookupExceptInTheChamberList();
+    void f3OpensTheLookupOfEveryList_data();
+    void f3OpensTheLookupOfEveryList();
     void lineListShowsCurrentCompanyFirst();
     void emissionDateFollowsTheChosenLine();
     void showSetsTheDefaults();
@@ -148,6 +149,12 @@ private slots:
     void calendarPicksTheDate();
     void ctrlEnterStartsALineInTheLists_data();
     void ctrlEnterStartsALineInTheLists();
+    void tabReachesEveryLookupAndTheChosenSituation();
+    void refusedLineTakesTheFocus_data();
+    void refusedLineTakesTheFocus();
+    void lookupOpensOverTheWindow();
+    void lookupSaysWhenItHasNothingToOffer_data();
+    void lookupSaysWhenItHasNothingToOffer();
 };
 
 void TstTF_RMapaRegistroPHV6::listsBecomeSelectionListsAndFlags_data() {
@@ -375,40 +382,42 @@ void TstTF_RMapaRegistroPHV6::lotLookupWithoutDateWarnsAndWritesNothing() {
     QCOMPARE(w.window.edtLote->toPlainText(), QStringLiteral("12"));
 }
 
-void TstTF_RMapaRegistroPHV6::f3OpensTheLookupExceptInTheChamberList_data() {
+void TstTF_RMapaRegistroPHV6::f3OpensTheLookupOfEveryList_data() {
     QTest::addColumn<QString>("list");
-    QTest::addColumn<bool>("opens");
+    QTest::addColumn<int>("chave");
+    QTest::addColumn<QVariantList>("written");
 
-    QTest::newRow("qualifications") << QStringLiteral("edtDestinos") << true;
-    QTest::newRow("lots") << QStringLiteral("edtLote") << true;
-    QTest::newRow("chambers") << QStringLiteral("edtCamara") << false;
+    QTest::newRow("qualifications") << QStringLiteral("edtDestinos") << 3
+                                    << QVariantList{QStringLiteral("5")};
+    QTest::newRow("lots") << QStringLiteral("edtLote") << 4 << QVariantList{5};
+    QTest::newRow("chambers") << QStringLiteral("edtCamara") << 1 << QVariantList{5};
 }
 
-void TstTF_RMapaRegistroPHV6::f3OpensTheLookupExceptInTheChamberList() {
+void TstTF_RMapaRegistroPHV6::f3OpensTheLookupOfEveryList() {
     QFETCH(QString, list);
-    QFETCH(bool, opens);
+    QFETCH(int, chave);
+    QFETCH(QVariantList, written);
 
     Scenario s;
     Window w(s.f);
-    w.window.report().data().selectionLists().replace(1, QList<qint64>{99});
+    w.window.report().data().selectionLists().replace(chave, QList<qint64>{99});
     auto* edit = w.window.findChild<QPlainTextEdit*>(list);
-    edit->setPlainText(QStringLiteral("5"));
     edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("5"));
     ScriptedMessages messages;
     bool opened = false;
     r10::test::whenShown(w.pesquisa, [&] {
         opened = true;
-        w.pesquisa.B_Cancela->performClick();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     });
 
-    QTest::keyClick(edit, Qt::Key_F3);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
 
-    QCOMPARE(opened, opens);
+    QVERIFY(opened);
     QCOMPARE(messages.count(), 0);
     QCOMPARE(edit->toPlainText(), QStringLiteral("5"));
-    // The chamber lookup's list is left alone when F3 does nothing.
-    if (!opens)
-        QCOMPARE(selectionList(s.f.connection(), 1), QVariantList{99});
+    // What the list holds went to the lookup's selection list, which leaves it out.
+    QCOMPARE(selectionList(s.f.connection(), chave), written);
 }
 
 void TstTF_RMapaRegistroPHV6::lineListShowsCurrentCompanyFirst() {
@@ -652,12 +661,13 @@ void TstTF_RMapaRegistroPHV6::calendarPicksTheDate() {
 void TstTF_RMapaRegistroPHV6::ctrlEnterStartsALineInTheLists_data() {
     QTest::addColumn<QString>("list");
     QTest::addColumn<QString>("next");
+    // Each list is followed by its lookup button.
     QTest::newRow("Habilitação") << "edtDestinos"
-                                 << "edtLote";
+                                 << "b_pesquisaDestino";
     QTest::newRow("Lote") << "edtLote"
-                          << "edtCamara";
+                          << "btnLote";
     QTest::newRow("Câmara") << "edtCamara"
-                            << "rgSituacaoItem0";
+                            << "btnCamara";
 }
 
 void TstTF_RMapaRegistroPHV6::ctrlEnterStartsALineInTheLists() {
@@ -679,6 +689,171 @@ void TstTF_RMapaRegistroPHV6::ctrlEnterStartsALineInTheLists() {
     QTest::keyClick(edit, Qt::Key_Return);
     QCOMPARE(QApplication::focusWidget()->objectName(), next);
     QCOMPARE(edit->toPlainText(), QStringLiteral("12\n15\n18"));
+}
+
+// Tab from the line list visits every field and lookup button, then the chosen situation only: Space
+// there keeps the filter, the arrows change it, and the next Tab stop follows the choice.
+void TstTF_RMapaRegistroPHV6::tabReachesEveryLookupAndTheChosenSituation() {
+    Scenario s;
+    Window w(s.f);
+    w.window.DBLookupComboBoxLinha->setFocus();
+    QStringList visited;
+    for (int i = 0; i < 8; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(visited, (QStringList{QStringLiteral("cxDateEditDataAbate"), QStringLiteral("edtDestinos"),
+                                   QStringLiteral("b_pesquisaDestino"), QStringLiteral("edtLote"),
+                                   QStringLiteral("btnLote"), QStringLiteral("edtCamara"),
+                                   QStringLiteral("btnCamara"), QStringLiteral("rgSituacaoItem2")}));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QCOMPARE(w.window.situacao(), 2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+    QCOMPARE(w.window.situacao(), 1);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("rgSituacaoItem1"));
+
+    // Back to the chamber button, and Tab enters the group on the new choice.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), w.window.btnCamara);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("rgSituacaoItem1"));
+
+    // Space on a lookup button opens its lookup.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    bool opened = false;
+    r10::test::whenShown(w.pesquisa, [&] {
+        opened = true;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    });
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QVERIFY(opened);
+    QCOMPARE(w.window.situacao(), 1);
+}
+
+void TstTF_RMapaRegistroPHV6::refusedLineTakesTheFocus_data() {
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QStringList>("typed"); // one line each
+    QTest::addColumn<int>("key");           // Alt+V (Visualiza) or F3 in the list
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("selected");
+
+    QTest::newRow("chamber, Visualiza")
+        << QStringLiteral("edtCamara") << QStringList{QStringLiteral("7,5")} << int(Qt::Key_V)
+        << QStringLiteral("Câmara inválida na linha 1: \"7,5\"") << QStringLiteral("7,5");
+    QTest::newRow("lot on line 2, Visualiza")
+        << QStringLiteral("edtLote") << QStringList{QStringLiteral("12"), QStringLiteral("15a")}
+        << int(Qt::Key_V) << QStringLiteral("Lote inválido na linha 2: \"15a\"") << QStringLiteral("15a");
+    QTest::newRow("chamber, its lookup")
+        << QStringLiteral("edtCamara") << QStringList{QStringLiteral("x")} << int(Qt::Key_F3)
+        << QStringLiteral("Câmara inválida na linha 1: \"x\"") << QStringLiteral("x");
+}
+
+void TstTF_RMapaRegistroPHV6::refusedLineTakesTheFocus() {
+    QFETCH(QString, list);
+    QFETCH(QStringList, typed);
+    QFETCH(int, key);
+    QFETCH(QString, message);
+    QFETCH(QString, selected);
+
+    Scenario s;
+    Window w(s.f);
+    auto* edit = w.window.findChild<QPlainTextEdit*>(list);
+    edit->setFocus();
+    for (int i = 0; i < typed.size(); ++i) {
+        if (i > 0)
+            QTest::keyClick(edit, Qt::Key_Return, Qt::ControlModifier);
+        QTest::keyClicks(edit, typed.at(i));
+    }
+    // Elsewhere when the command starts.
+    w.window.DBLookupComboBoxLinha->setFocus();
+    if (key == Qt::Key_F3)
+        edit->setFocus();
+    ScriptedMessages messages;
+    bool lookupOpened = false;
+    r10::test::whenShown(w.pesquisa, [&] { lookupOpened = true; });
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key),
+                    key == Qt::Key_V ? Qt::AltModifier : Qt::NoModifier);
+
+    // A mnemonic presses its button for a moment before it clicks.
+    QTRY_COMPARE(messages.count(), 1);
+    QCOMPARE(messages.messages().at(0).text, message);
+    QVERIFY(!lookupOpened);
+    QCOMPARE(QApplication::focusWidget(), edit);
+    QCOMPARE(edit->textCursor().selectedText(), selected);
+}
+
+void TstTF_RMapaRegistroPHV6::lookupOpensOverTheWindow() {
+    Scenario s;
+    Window w(s.f);
+    w.window.move(120, 40);
+    QPoint windowCentre;
+    QPoint lookupCentre;
+    r10::test::whenShown(w.pesquisa, [&] {
+        windowCentre = w.window.frameGeometry().center();
+        lookupCentre = w.pesquisa.frameGeometry().center();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    });
+    w.window.edtCamara->setFocus();
+    QTest::keyClick(w.window.edtCamara, Qt::Key_F3);
+    // Within the frame's margins, which the first show alone makes known.
+    QVERIFY2((windowCentre - lookupCentre).manhattanLength() <= 8,
+             qPrintable(QStringLiteral("janela %1,%2, pesquisa %3,%4")
+                            .arg(windowCentre.x())
+                            .arg(windowCentre.y())
+                            .arg(lookupCentre.x())
+                            .arg(lookupCentre.y())));
+}
+
+void TstTF_RMapaRegistroPHV6::lookupSaysWhenItHasNothingToOffer_data() {
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("listed");
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QString>("note"); // empty: rows, no note
+
+    QTest::newRow("lots of the day") << QStringLiteral("edtLote") << QString() << Abate << QString();
+    QTest::newRow("a day without lots")
+        << QStringLiteral("edtLote") << QString() << Abate.addDays(1)
+        << QStringLiteral("Nenhum lote abatido em 11/03/2026 na empresa da linha escolhida.");
+    QTest::newRow("every lot listed")
+        << QStringLiteral("edtLote") << QStringLiteral("12\n15") << Abate
+        << QStringLiteral("Nenhum outro lote abatido em 10/03/2026 na empresa da "
+                          "linha escolhida.");
+    QTest::newRow("a day without chambers")
+        << QStringLiteral("edtCamara") << QString() << Abate.addDays(1)
+        << QStringLiteral("Nenhuma câmara com abertura em 11/03/2026 na empresa da linha escolhida.");
+    QTest::newRow("every qualification listed")
+        << QStringLiteral("edtDestinos") << QStringLiteral("UE\nCN\nRU") << Abate
+        << QStringLiteral("Nenhuma outra habilitação cadastrada.");
+}
+
+void TstTF_RMapaRegistroPHV6::lookupSaysWhenItHasNothingToOffer() {
+    QFETCH(QString, list);
+    QFETCH(QString, listed);
+    QFETCH(QDate, date);
+    QFETCH(QString, note);
+
+    Scenario s;
+    Window w(s.f);
+    w.window.setDataAbate(date);
+    auto* edit = w.window.findChild<QPlainTextEdit*>(list);
+    edit->setPlainText(listed);
+    edit->setFocus();
+    bool shown = false;
+    QString text;
+    int rows = -1;
+    r10::test::whenShown(w.pesquisa, [&] {
+        shown = w.pesquisa.lblSemRegistros->isVisible();
+        text = w.pesquisa.lblSemRegistros->text();
+        rows = w.pesquisa.cxGrid1DBTableView1->model()->rowCount();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    });
+    QTest::keyClick(edit, Qt::Key_F3);
+
+    QCOMPARE(shown, !note.isEmpty());
+    QCOMPARE(rows == 0, !note.isEmpty());
+    if (!note.isEmpty())
+        QCOMPARE(text, note);
 }
 
 QTEST_MAIN(TstTF_RMapaRegistroPHV6)
