@@ -20,6 +20,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+
 using r10::ph::TF_RMapaRegistroPHV6;
 using r10::test::Fixture;
 using r10::ui::ScriptedMessages;
@@ -98,6 +100,14 @@ struct Window {
         window.edtDestinos->setPlainText(destinos);
     }
 };
+
+// When the lookup shows: look at it, then leave it with Esc, as the user does.
+void lookThenEsc(r10::lookup::TF_PesquisaGlobal7Report& pesquisa, const std::function<void()>& look) {
+    r10::test::whenShown(pesquisa, [look] {
+        look();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    });
+}
 
 // Clicks a tool-bar button as the mouse does: errors end in the error box.
 void click(QWidget* button) {
@@ -406,10 +416,7 @@ void TstTF_RMapaRegistroPHV6::f3OpensTheLookupOfEveryList() {
     QTest::keyClicks(edit, QStringLiteral("5"));
     ScriptedMessages messages;
     bool opened = false;
-    r10::test::whenShown(w.pesquisa, [&] {
-        opened = true;
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    });
+    lookThenEsc(w.pesquisa, [&] { opened = true; });
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
 
@@ -721,10 +728,7 @@ void TstTF_RMapaRegistroPHV6::tabReachesEveryLookupAndTheChosenSituation() {
     // Space on a lookup button opens its lookup.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
     bool opened = false;
-    r10::test::whenShown(w.pesquisa, [&] {
-        opened = true;
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    });
+    lookThenEsc(w.pesquisa, [&] { opened = true; });
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     QVERIFY(opened);
     QCOMPARE(w.window.situacao(), 1);
@@ -789,10 +793,9 @@ void TstTF_RMapaRegistroPHV6::lookupOpensOverTheWindow() {
     w.window.move(120, 40);
     QPoint windowCentre;
     QPoint lookupCentre;
-    r10::test::whenShown(w.pesquisa, [&] {
+    lookThenEsc(w.pesquisa, [&] {
         windowCentre = w.window.frameGeometry().center();
         lookupCentre = w.pesquisa.frameGeometry().center();
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     });
     w.window.edtCamara->setFocus();
     QTest::keyClick(w.window.edtCamara, Qt::Key_F3);
@@ -842,11 +845,10 @@ void TstTF_RMapaRegistroPHV6::lookupSaysWhenItHasNothingToOffer() {
     bool shown = false;
     QString text;
     int rows = -1;
-    r10::test::whenShown(w.pesquisa, [&] {
+    lookThenEsc(w.pesquisa, [&] {
         shown = w.pesquisa.lblSemRegistros->isVisible();
         text = w.pesquisa.lblSemRegistros->text();
         rows = w.pesquisa.cxGrid1DBTableView1->model()->rowCount();
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     });
     QTest::keyClick(edit, Qt::Key_F3);
 
