@@ -153,6 +153,12 @@ Report ppChildReport2() {
 Band chamberHeader(const QString& name) {
     PrintObject frame = box(QStringLiteral("ppShape5"), mm(0, 0, 284.3, 21.696));
     frame.stretchWithBand = true;
+    // The lots as a range list, where the grid would need more rows than the header has room for
+    // (LotList): from the grid's first cell to the frame's right edge.
+    PrintObject lotRanges =
+        PrintObject::label(QStringLiteral("ppLblLotes"), {}, mm(236.115, 16.933, 47.385, 3.44), font(7));
+    lotRanges.wordWrap = true;
+    lotRanges.visible = false;
     PrintObject maturacao = text(QStringLiteral("ppDBText5"), QStringLiteral("DESC_MATURACA"),
                                  mm(244.475, 0.529, 38.629, 3.704), font(9, Centre, Bold));
     maturacao.style.color = Qt::white;
@@ -185,6 +191,7 @@ Band chamberHeader(const QString& name) {
          label(QStringLiteral("ppLabel19"), QStringLiteral("Identificação dos Lotes:"),
                mm(196.321, 16.933, 33.867, 3.44), font(8, Left, Bold)),
          subreport(QStringLiteral("ppSubReport2"), mm(231.511, 16.404, 47.89, 3.969), ppChildReport2()),
+         lotRanges,
          label(QStringLiteral("ppLabel23"), QStringLiteral("Data Início Coleta:"),
                mm(0.794, 13.494, 26.194, 3.175), font(8, Right, Bold)),
          label(QStringLiteral("ppLabel24"), QStringLiteral("Data Final Coleta:"),

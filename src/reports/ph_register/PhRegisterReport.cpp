@@ -55,7 +55,9 @@ PhRegisterReport::PhRegisterReport(db::Connection& connection)
     , m_ppSubReport5(&m_ppRelatorio.object(QStringLiteral("ppSubReport5")))
     , m_ppSubReport6(&m_ppRelatorio.object(QStringLiteral("ppSubReport6")))
     , m_ppLblTotalGeral(&m_ppRelatorio.object(QStringLiteral("ppLblTotalGeral")))
-    , m_ppLblNenhumaMeiaCarcaca(&m_ppRelatorio.object(QStringLiteral("ppLblNenhumaMeiaCarcaca"))) {
+    , m_ppLblNenhumaMeiaCarcaca(&m_ppRelatorio.object(QStringLiteral("ppLblNenhumaMeiaCarcaca")))
+    , m_lotesCamara(m_ppRelatorio.band(QStringLiteral("ppGroupHeaderBand1")))
+    , m_lotesAbertura(*m_ppTitleBandAbertura) {
     m_ppRelatorio.pipeline = &m_ppBDEPipeline1;
     m_ppRelatorio.childReport(QStringLiteral("ppChildReport3")).pipeline = &m_ppBDEPipeline2;
     m_ppRelatorio.childReport(QStringLiteral("ppChildReport1")).pipeline = &m_ppBDEPipeline3;
@@ -194,7 +196,17 @@ void PhRegisterReport::ppHeaderBand1BeforePrint() {
 }
 
 void PhRegisterReport::ppGroupHeaderBand1BeforePrint() {
+    showLotes(m_lotesCamara);
+}
+
+void PhRegisterReport::showLotes(LotList& lotes) {
     m_data.openLotes();
+    db::ClientDataSet& table = m_data.cds_lotes();
+    QList<qint64> numeros;
+    for (table.first(); !table.eof(); table.next())
+        numeros << table.value(QStringLiteral("LOTE")).toLongLong();
+    table.first();
+    lotes.show(numeros, m_filler.measurer());
 }
 
 void PhRegisterReport::ppDetailBand1BeforePrint() {
@@ -213,7 +225,7 @@ void PhRegisterReport::ppTitleBandAberturaBeforePrint() {
     // The chamber header shows the section's first opening.
     m_ppTitleBandAbertura->visible = m_section.openingCount() > 1;
     if (m_ppTitleBandAbertura->visible)
-        m_data.openLotes();
+        showLotes(m_lotesAbertura);
 }
 
 void PhRegisterReport::ppChildReport1BeforePrint() {

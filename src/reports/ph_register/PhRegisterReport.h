@@ -7,6 +7,7 @@
 #include "platform/report/page/Document.h"
 #include "reports/ph_register/ChamberSection.h"
 #include "reports/ph_register/DataSetPipeline.h"
+#include "reports/ph_register/LotList.h"
 #include "reports/ph_register/PhRegisterData.h"
 #include "reports/ph_register/ReportFilter.h"
 
@@ -132,6 +133,8 @@ private:
     void wrapAmbiguousCuts(const report::PrintObject& cell, db::ClientDataSet& table, const QString& field);
     // Before a status cell prints its row's text.
     void wrapIfAmbiguous(report::PrintObject& cell, const QString& status) const;
+    // Opens the lots of the current opening and sets a header's lot objects for them.
+    void showLotes(LotList& lotes);
 
     db::Connection& m_connection;
     PhRegisterData m_data;
@@ -166,6 +169,9 @@ private:
     report::PrintObject* m_ppSubReport6;
     report::PrintObject* m_ppLblTotalGeral;
     report::PrintObject* m_ppLblNenhumaMeiaCarcaca;
+    // The lots of the chamber header and of a further opening's header.
+    LotList m_lotesCamara;
+    LotList m_lotesAbertura;
 
     // The logo is read once in the life of the report object (the tag of ppImage1).
     int m_ppImage1Tag = 0;
