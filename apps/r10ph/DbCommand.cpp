@@ -10,6 +10,7 @@
 
 #include <QFileInfo>
 #include <QList>
+#include <QLocale>
 #include <QRandomGenerator>
 #include <QStringList>
 
@@ -86,10 +87,16 @@ void declareDemo(CommandLine& line) {
                     .arg(MaxAnimalsPerDay)
                     .arg(defaults.animalsPerDay))
         .option(QStringLiteral("chambers"), QStringLiteral("N"),
-                QStringLiteral("câmaras de resfriamento de cada linha por dia, de %1 a %2 (padrão: %3)")
+                QStringLiteral("câmaras de resfriamento de cada linha por dia, de %1 a %2 (padrão: as que "
+                               "os animais enchem com cerca de %3 carcaças por abertura: %4 para %5 "
+                               "animais por dia, %6 para 20.000, %7 para 100.000)")
                     .arg(MinChambers)
                     .arg(MaxChambers)
-                    .arg(defaults.chambers))
+                    .arg(hostdb::DemoOptions::CarcassesPerOpening)
+                    .arg(hostdb::DemoOptions::chambersFor(defaults.animalsPerDay))
+                    .arg(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(defaults.animalsPerDay))
+                    .arg(hostdb::DemoOptions::chambersFor(20000))
+                    .arg(hostdb::DemoOptions::chambersFor(100000)))
         .option(QStringLiteral("seed"), QStringLiteral("N"),
                 QStringLiteral("semente dos dados; a mesma semente gera as mesmas linhas (padrão: %1)")
                     .arg(defaults.seed))
@@ -107,8 +114,10 @@ int demo(const CommandLine& args) {
         args.integer(QStringLiteral("animals-per-day"), 1, MaxAnimalsPerDay, options.animalsPerDay));
     options.seed = static_cast<quint64>(args.integer(
         QStringLiteral("seed"), 0, std::numeric_limits<qint64>::max(), static_cast<qint64>(options.seed)));
-    options.chambers = static_cast<int>(
-        args.integer(QStringLiteral("chambers"), MinChambers, MaxChambers, options.chambers));
+    // A big day gets the chambers it would fill, not six openings of thousands of carcasses each.
+    options.chambers =
+        static_cast<int>(args.integer(QStringLiteral("chambers"), MinChambers, MaxChambers,
+                                      hostdb::DemoOptions::chambersFor(options.animalsPerDay)));
     if (args.isSet(QStringLiteral("start")))
         options.start = args.date(QStringLiteral("start"));
     if (options.start.daysTo(lastDate()) < options.days - 1)

@@ -82,6 +82,14 @@ QRandomGenerator seededGenerator(quint64 seed) {
 
 } // namespace
 
+int DemoOptions::chambersFor(int animalsPerDay) {
+    const int lineOne = static_cast<int>(std::lround(animalsPerDay * 0.6));
+    const int openings = (lineOne + CarcassesPerOpening - 1) / CarcassesPerOpening;
+    // Each chamber beyond the plan's six opens once a day.
+    const int planOpenings = static_cast<int>(LineOneChambers.size());
+    return std::max(PlanChambers, openings - planOpenings + PlanChambers);
+}
+
 DemoDataGenerator::DemoDataGenerator(const DemoOptions& options)
     : m_options(options)
     , m_random(seededGenerator(options.seed)) {}

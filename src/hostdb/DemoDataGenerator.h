@@ -22,6 +22,13 @@ struct DemoOptions {
     // Active cooling chambers each line fills per day: six in the reference plan; beyond six, new
     // chambers shared by both lines, each opened once a day after the plan's openings.
     int chambers = 6;
+
+    // Carcasses a chamber opening holds on a plant's ordinary day.
+    static constexpr int CarcassesPerOpening = 300;
+    // The chambers a day of that many animals needs: the larger line (60% of the animals) filling
+    // openings of about CarcassesPerOpening, at least the six of the plan (which open eight times):
+    // 6 for 1,000 animals, 38 for 20,000, 198 for 100,000.
+    static int chambersFor(int animalsPerDay);
 };
 
 // Fills an empty host database with a plausible slaughterhouse: two companies with logos, their

@@ -80,6 +80,8 @@ private slots:
     void sizeFollowsTheOptions();
     void chambersFollowTheOption_data();
     void chambersFollowTheOption();
+    void chambersFollowTheAnimals_data();
+    void chambersFollowTheAnimals();
     void rowsAreConsistent_data();
     void rowsAreConsistent();
     void logosAreBitmaps();
@@ -146,6 +148,36 @@ void DemoDataGeneratorTest::chambersFollowTheOption() {
                             .arg(line))
                 .toInt(),
             chambers);
+}
+
+void DemoDataGeneratorTest::chambersFollowTheAnimals_data() {
+    QTest::addColumn<int>("animals");
+    QTest::addColumn<int>("chambers");
+
+    QTest::newRow("one animal: the plan") << 1 << 6;
+    QTest::newRow("the demo week's day: the plan") << 1000 << 6;
+    QTest::newRow("the plan's eight openings full") << 4000 << 6;
+    QTest::newRow("beyond the plan") << 6000 << 10;
+    QTest::newRow("20,000 animals") << 20000 << 38;
+    QTest::newRow("100,000 animals") << 100000 << 198;
+}
+
+// A day of the chambers its animals need: no opening holds more than a chamber's few hundred.
+void DemoDataGeneratorTest::chambersFollowTheAnimals() {
+    QFETCH(int, animals);
+    QFETCH(int, chambers);
+    QCOMPARE(DemoOptions::chambersFor(animals), chambers);
+    if (animals != 6000)
+        return;
+    const RawFile file(
+        generate(QStringLiteral("demo-follow.db"),
+                 DemoOptions{1, animals, 1, {2026, 12, 7}, DemoOptions::chambersFor(animals)}));
+    const int fullest =
+        file.scalar(
+                QStringLiteral("SELECT MAX(N) FROM (SELECT COUNT(DISTINCT ID_REGISTRO_ABATE) N "
+                               "FROM HISTORICO_ABERTURA_CAMARA_ITEM GROUP BY ID_HISTORICO_ABERTURA_CAMARA)"))
+            .toInt();
+    QVERIFY2(fullest <= DemoOptions::CarcassesPerOpening, qPrintable(QString::number(fullest)));
 }
 
 void DemoDataGeneratorTest::rowsAreConsistent_data() {
