@@ -118,9 +118,8 @@ QString LotList::fittedRanges(const QList<qint64>& lots, report::TextMeasurer& m
     const auto fits = [&](const QString& text) {
         return measurer.breakLines(text, style, width, true).size() <= maxLines;
     };
-    const QString all = joined(items, items.size());
-    if (fits(all))
-        return all;
+    if (fits(joined(items, items.size())))
+        return joined(items, items.size());
     // The most runs that fit with the count of the lots left out (found by halving: a header of
     // thousands of scattered lots repeats at the top of every page).
     const auto withRest = [&](qsizetype kept) {
