@@ -154,9 +154,9 @@ Band chamberHeader(const QString& name) {
     PrintObject frame = box(QStringLiteral("ppShape5"), mm(0, 0, 284.3, 21.696));
     frame.stretchWithBand = true;
     // The lots as a range list, where the grid would need more rows than the header has room for
-    // (LotList): from the grid's first cell to the frame's right edge.
+    // (LotList): from the grid's first cell to a little short of the frame's right edge.
     PrintObject lotRanges =
-        PrintObject::label(QStringLiteral("ppLblLotes"), {}, mm(236.115, 16.933, 47.385, 3.44), font(7));
+        PrintObject::label(QStringLiteral("ppLblLotes"), {}, mm(236.115, 16.933, 46.85, 3.44), font(7));
     lotRanges.wordWrap = true;
     lotRanges.visible = false;
     PrintObject maturacao = text(QStringLiteral("ppDBText5"), QStringLiteral("DESC_MATURACA"),
