@@ -78,33 +78,33 @@ QString LotList::ranges(const QList<qint64>& lots) {
 
 void LotList::show(const QList<qint64>& lots, report::TextMeasurer& measurer) {
     const qsizetype rows = (lots.size() + GridColumns - 1) / GridColumns;
-    const bool grid = rows <= MaxGridRows;
+    const bool grid = rows <= MaxGridRows && showGrid(lots, measurer);
     m_grid->visible = grid;
     m_ranges->visible = !grid;
-    if (grid)
-        showGrid(lots, measurer);
-    else
+    if (!grid)
         m_ranges->caption = fittedRanges(lots, measurer);
 }
 
-void LotList::showGrid(const QList<qint64>& lots, report::TextMeasurer& measurer) {
+bool LotList::showGrid(const QList<qint64>& lots, report::TextMeasurer& measurer) {
     m_cell->rectMm = m_cellRect;
     m_cell->style = m_cellStyle;
     qreal widest = 0.0;
     for (const qint64 lot : lots)
         widest = std::max(widest, measurer.widthMm(QString::number(lot), m_cellStyle));
     if (widest <= m_cellRect.width())
-        return;
+        return true;
     // The whole grid in one size, so that its numbers read alike: the cell takes its column's
     // width to the left of its right edge, and the font shrinks only for what still does not fit.
     QRectF wide = m_cellRect;
     wide.setLeft(m_cellRect.right() - (m_columnPitchMm - CellGapMm));
     m_cell->rectMm = wide;
-    if (widest > wide.width()) {
-        // Quarter points, rounded down, so the widest number fits whatever the rounding.
-        const qreal size = std::floor(m_cellStyle.sizePt * wide.width() / widest * 4.0) / 4.0;
-        m_cell->style.sizePt = std::max(SmallestCellPt, size);
-    }
+    if (widest <= wide.width())
+        return true;
+    // Quarter points, rounded down, so the widest number fits whatever the rounding.
+    const qreal size = std::floor(m_cellStyle.sizePt * wide.width() / widest * 4.0) / 4.0;
+    m_cell->style.sizePt = size;
+    // Numbers too long to read in a cell (seven digits and more) go to the range list, whole.
+    return size >= SmallestCellPt;
 }
 
 QString LotList::fittedRanges(const QList<qint64>& lots, report::TextMeasurer& measurer) const {

@@ -17,10 +17,11 @@ namespace r10::ph {
 //
 // While they fit the header's room (MaxGridRows rows of seven) they print in the grid
 // ppSubReport2; a lot number wider than its cell (from 100 on) widens the cells of that grid to the
-// left, within their column, and prints in a smaller font where it must, never cut. Beyond that room
-// the grid gives way to a range list in ppLblLotes ("1–57, 60, 62–118"), wrapped within the same
-// room; a list that would still run past it ends by saying how many lots it leaves out. So a
-// header never grows past the room, and every page it heads keeps room for half-carcass rows.
+// left, within their column, and prints in a smaller font where it must, never cut. Beyond that
+// room, or for numbers too long to read in a cell, the grid gives way to a range list in
+// ppLblLotes ("1–57, 60, 62–118"), wrapped within the same room; a list that would still run past
+// it ends by saying how many lots it leaves out. So a header never grows past the room, and every
+// page it heads keeps room for half-carcass rows.
 class LotList {
 public:
     // Rows of the grid a header may hold; the range list gets the same height.
@@ -39,7 +40,8 @@ public:
 
 private:
     QString fittedRanges(const QList<qint64>& lots, report::TextMeasurer& measurer) const;
-    void showGrid(const QList<qint64>& lots, report::TextMeasurer& measurer);
+    // Sizes the grid's cells for the lots; false when a number would not read in them.
+    bool showGrid(const QList<qint64>& lots, report::TextMeasurer& measurer);
 
     report::PrintObject* m_grid;   // ppSubReport2
     report::PrintObject* m_cell;   // ppDBText18, in the grid's detail band

@@ -67,7 +67,7 @@ private:
 
 // Chamber 1: one opening of lots 1 to 1,200, one half each. Chamber 2: an opening of three lots,
 // then one of 1,200 scattered lots (every other number from 2,001). Chamber 3: twelve lots of four
-// digits.
+// digits; chamber 4: two of seven.
 void tst_PhLotGrid::initTestCase() {
     m_fixture.emplace();
     Fixture& f = *m_fixture;
@@ -86,6 +86,7 @@ void tst_PhLotGrid::initTestCase() {
     f.openingTimes(second, QDateTime(Day, QTime(21, 0)), QDateTime(Day.addDays(1), QTime(10, 0)));
     halves(second, numbers(2001, 1200, 2));
     halves(f.opening(f.chamber(3, QStringLiteral("Quatro dígitos")), line, Day), numbers(9988, 12));
+    halves(f.opening(f.chamber(4, QStringLiteral("Sete dígitos")), line, Day), numbers(1234567, 2));
 
     ReportFilter filter;
     filter.lineId = double(line);
@@ -143,7 +144,7 @@ void tst_PhLotGrid::noPageRunsOverItsFooterOrIsAllHeader() {
             QVERIFY2(pageRows > 0 || countOf(page, QStringLiteral("ppDBCalc1")) > 0,
                      qPrintable(QStringLiteral("página %1").arg(index + 1)));
     }
-    QCOMPARE(rows, 1200 + 3 + 1200 + 12);
+    QCOMPARE(rows, 1200 + 3 + 1200 + 12 + 2);
 }
 
 void tst_PhLotGrid::wideLotNumbersPrintWhole() {
@@ -165,6 +166,13 @@ void tst_PhLotGrid::wideLotNumbersPrintWhole() {
     for (size_t i = 1; i < 7; ++i)
         QVERIFY(cells[i]->rectMm.left() > cells[i - 1]->rectMm.right());
     QVERIFY(textsOf(pages[0], QStringLiteral("ppLblLotes")).isEmpty());
+
+    // Numbers too long for a cell that still reads go to the range list, whole.
+    const std::vector<Page> longer = chamberPages(QStringLiteral("4 - Sete dígitos"));
+    QCOMPARE(longer.size(), size_t(1));
+    QVERIFY(textsOf(longer[0], QStringLiteral("ppDBText18")).isEmpty());
+    QCOMPARE(textsOf(longer[0], QStringLiteral("ppLblLotes")),
+             QStringList{QString::fromUtf8("1234567–1234568")});
 }
 
 void tst_PhLotGrid::manyLotsPrintAsRanges_data() {
