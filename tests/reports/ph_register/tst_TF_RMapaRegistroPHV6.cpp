@@ -3,6 +3,7 @@
 #include "lookup/DialogDriver.h"
 #include "lookup/TF_PesquisaGlobal7Report.h"
 #include "platform/db/Query.h"
+#include "platform/ui/OwnerWindow.h"
 #include "platform/ui/ScriptedMessages.h"
 #include "platform/ui/ScriptedPrintDialogs.h"
 #include "reports/ph_register_window/TF_RMapaRegistroPHV6.h"
@@ -787,10 +788,14 @@ void TstTF_RMapaRegistroPHV6::refusedLineTakesTheFocus() {
     QCOMPARE(edit->textCursor().selectedText(), selected);
 }
 
+// The lookup is a child of the module's hidden owner window, as the module makes it; the filter
+// window stands away from the screen's centre.
 void TstTF_RMapaRegistroPHV6::lookupOpensOverTheWindow() {
     Scenario s;
+    r10::ui::OwnerWindow owner;
     Window w(s.f);
-    w.window.move(120, 40);
+    w.pesquisa.setParent(&owner, w.pesquisa.windowFlags());
+    w.window.move(200, 30);
     QPoint windowCentre;
     QPoint lookupCentre;
     lookThenEsc(w.pesquisa, [&] {
