@@ -289,7 +289,7 @@ void TF_RMapaRegistroPHV6::btnLoteClick() {
         return;
     }
     checkDataAbate(false);
-    const QString dia = cxDateEditDataAbate->text();
+    const QString dia = dataAbate().toString(QStringLiteral("dd/MM/yyyy"));
     pesquisa(edtLote, PhRegisterData::ChaveLote, QStringLiteral("PesquisaLote"), empresaEData(), true,
              {QStringLiteral("Nenhum lote abatido em %1 na empresa da linha escolhida.").arg(dia),
               QStringLiteral("Nenhum outro lote abatido em %1 na empresa da linha escolhida.").arg(dia)},
@@ -298,12 +298,20 @@ void TF_RMapaRegistroPHV6::btnLoteClick() {
 
 void TF_RMapaRegistroPHV6::btnCamaraClick() {
     checkDataAbate(false);
-    const QString dia = cxDateEditDataAbate->text();
+    // Without a date the lookup finds no opening: it says what is missing.
+    const QString dia = dataAbate().toString(QStringLiteral("dd/MM/yyyy"));
+    const QString semData =
+        QStringLiteral("Informe a Data do Abate para ver as câmaras com abertura no dia.");
     pesquisa(
         edtCamara, PhRegisterData::ChavePesquisaCamara, QStringLiteral("PesquisaCamara"), empresaEData(),
         true,
-        {QStringLiteral("Nenhuma câmara com abertura em %1 na empresa da linha escolhida.").arg(dia),
-         QStringLiteral("Nenhuma outra câmara com abertura em %1 na empresa da linha escolhida.").arg(dia)},
+        {dia.isEmpty()
+             ? semData
+             : QStringLiteral("Nenhuma câmara com abertura em %1 na empresa da linha escolhida.").arg(dia),
+         dia.isEmpty()
+             ? semData
+             : QStringLiteral("Nenhuma outra câmara com abertura em %1 na empresa da linha escolhida.")
+                   .arg(dia)},
         &TF_RMapaRegistroPHV6::edtCamaraExit);
 }
 

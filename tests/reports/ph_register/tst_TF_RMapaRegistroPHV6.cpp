@@ -830,6 +830,10 @@ void TstTF_RMapaRegistroPHV6::lookupSaysWhenItHasNothingToOffer_data() {
     QTest::newRow("a day without chambers")
         << QStringLiteral("edtCamara") << QString() << Abate.addDays(1)
         << QStringLiteral("Nenhuma câmara com abertura em 11/03/2026 na empresa da linha escolhida.");
+    QTest::newRow("chambers without a date")
+        << QStringLiteral("edtCamara") << QString() << QDate()
+        << QStringLiteral("Informe a Data do Abate para ver as câmaras com "
+                          "abertura no dia.");
     QTest::newRow("every qualification listed")
         << QStringLiteral("edtDestinos") << QStringLiteral("UE\nCN\nRU") << Abate
         << QStringLiteral("Nenhuma outra habilitação cadastrada.");
