@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTextBlock>
 
 #include <optional>
@@ -331,6 +332,9 @@ void TF_RMapaRegistroPHV6::pesquisa(QPlainTextEdit* list, int chave, const QStri
     m_pesquisa.parametrosPesquisa.Parametros = parametros;
     m_pesquisa.parametrosPesquisa.utilizaMultiplasSelecao = true;
     m_pesquisa.parametrosPesquisa.textoSemRegistros = noRows.at(countingLines(list).isEmpty() ? 0 : 1);
+    // The lookup belongs to the module's hidden owner window, not to this one: closed, it leaves no
+    // window active, and the keys would go nowhere.
+    const auto back = qScopeGuard([this] { activateWindow(); });
     const std::optional<QStringList> valores = m_pesquisa.Open();
     if (!valores)
         return;

@@ -164,6 +164,7 @@ private slots:
     void refusedLineTakesTheFocus_data();
     void refusedLineTakesTheFocus();
     void lookupOpensOverTheWindow();
+    void lotPickedFromTheKeyboard();
     void lookupSaysWhenItHasNothingToOffer_data();
     void lookupSaysWhenItHasNothingToOffer();
 };
@@ -424,6 +425,8 @@ void TstTF_RMapaRegistroPHV6::f3OpensTheLookupOfEveryList() {
     QVERIFY(opened);
     QCOMPARE(messages.count(), 0);
     QCOMPARE(edit->toPlainText(), QStringLiteral("5"));
+    // Cancelled, the lookup hands the keys back to the list.
+    QTRY_COMPARE(QApplication::focusWidget(), edit);
     // What the list holds went to the lookup's selection list, which leaves it out.
     QCOMPARE(selectionList(s.f.connection(), chave), written);
 }
@@ -732,6 +735,7 @@ void TstTF_RMapaRegistroPHV6::tabReachesEveryLookupAndTheChosenSituation() {
     lookThenEsc(w.pesquisa, [&] { opened = true; });
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     QVERIFY(opened);
+    QTRY_COMPARE(QApplication::focusWidget(), w.window.btnCamara);
     QCOMPARE(w.window.situacao(), 1);
 }
 
@@ -811,6 +815,30 @@ void TstTF_RMapaRegistroPHV6::lookupOpensOverTheWindow() {
                             .arg(windowCentre.y())
                             .arg(lookupCentre.x())
                             .arg(lookupCentre.y())));
+}
+
+// F3, a word, Enter, Down, Space, Enter: the second lot of the day in the list, the focus back on
+// it, and the report's filter with it.
+void TstTF_RMapaRegistroPHV6::lotPickedFromTheKeyboard() {
+    Scenario s;
+    Window w(s.f);
+    w.window.edtLote->setFocus();
+    QString searchText;
+    r10::test::whenShown(w.pesquisa, [&] {
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("("));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        searchText = w.pesquisa.Word_Search->text();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
+
+    QCOMPARE(searchText, QStringLiteral("("));
+    QCOMPARE(w.window.edtLote->toPlainText(), QStringLiteral("15"));
+    // Once the window is active again.
+    QTRY_COMPARE(QApplication::focusWidget(), w.window.edtLote);
+    QCOMPARE(w.window.readFiltro().lots, QList<qint64>{15});
 }
 
 void TstTF_RMapaRegistroPHV6::lookupSaysWhenItHasNothingToOffer_data() {
