@@ -1,14 +1,17 @@
-// The pH register on a large demo day, end to end, against the bare floor:
-//   r10_bench_report [animals-per-day [chambers [runs]]]   defaults 8000, 20 and 3
-// (animals over both companies, line 1 takes 60% of them; active chambers each line fills)
-// A child process builds the embedded host database with the demo generator in a temporary folder,
-// as `r10ph db demo FILE --days 1 --animals-per-day N --chambers C` does. Then, runs times over,
-// another child produces the report of line 1 for the day as a PDF (connected with the module's
-// session steps, as `r10ph report --pdf` is) and r10_bench_floor draws the same number of pages of
-// plain boxed texts with QPainter into a QPdfWriter; the two alternate, so that whatever else loads
-// the machine weighs on both alike. It prints the medians: statements, fill (statements and pages),
-// PDF writing, the floor and the ratio, each as elapsed time and as processor time (the truer
-// figure on a machine other work shares), and the peak memory of each child. Every measured child
+// The pH register on large demo days, end to end, against the fair floor:
+//   r10_bench_report [animals-per-day[,animals-per-day...] [chambers [runs]]]
+// defaults 8000,32000,100000 (213, 907 and 5,919 pages), 20 and 3 (animals over both companies,
+// line 1 takes 60% of them; active chambers each line fills). For each day a child process builds
+// the embedded host database with the demo generator in a temporary folder, as `r10ph db demo FILE
+// --days 1 --animals-per-day N --chambers C` does, and another keeps the day's pages in a report
+// archive. Then, runs times over, a child produces the report of line 1 for the day as a PDF,
+// connected with the module's session steps, as `r10ph report --pdf` is (its whole life is timed:
+// start, login, statements, fill and write), and r10_bench_floor draws the archived pages with a
+// bare QPdfWriter and QPainter; the two alternate, so that whatever else loads the machine weighs on
+// both alike. It prints the medians, as elapsed time and as processor time (the truer figure on a
+// machine other work shares), the peak memory of each child, and whether the floor drew what it
+// claims: the same text, path and image operators on every page as the report's PDF (read with
+// qpdf), and the first, middle and last pages alike when poppler renders them. Every measured child
 // is started by this small parent, whose own memory a child's peak would otherwise include.
 
 #include "data/TGlobal_Library.h"
@@ -17,6 +20,7 @@
 #include "hostdb/SqliteBackend.h"
 #include "platform/db/Connection.h"
 #include "platform/os/Process.h"
+#include "platform/report/archive/ReportArchive.h"
 #include "platform/report/export/PdfExporter.h"
 #include "reports/ph_register/PhRegisterMetadata.h"
 #include "reports/ph_register/PhRegisterReport.h"
@@ -25,11 +29,14 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -39,7 +46,7 @@
 namespace {
 
 constexpr char GenerateOption[] = "--generate"; // r10_bench_report --generate DATABASE ANIMALS CHAMBERS
-constexpr char ReportOption[] = "--report";     // r10_bench_report --report DATABASE PDF
+constexpr char ReportOption[] = "--report";     // r10_bench_report --report DATABASE PDF [ARCHIVE]
 constexpr char User[] = "BENCH";
 constexpr char Password[] = "bench-user";
 constexpr char RolePassword[] = "bench-role";
@@ -86,8 +93,9 @@ int generateDay(const QString& path, int animalsPerDay, int chambers) {
 }
 
 // The child that makes one report of line 1 for the day, as a PDF. Prints "pages statements
-// openings fill write fill-CPU write-CPU peak-KiB".
-int reportDay(const QString& database, const QString& pdf) {
+// openings fill write fill-CPU write-CPU process-CPU peak-KiB", then, with an archive path, keeps
+// the pages there for the floor (after the figures: the archive is not part of the report).
+int reportDay(const QString& database, const QString& pdf, const QString& archive) {
     qputenv("R10_ROLE_PASSWORD", RolePassword);
     r10::hostdb::registerSqliteBackend();
     r10::data::TGlobal_Library library;
@@ -114,14 +122,16 @@ int reportDay(const QString& database, const QString& pdf) {
 
     const Stopwatch write;
     r10::report::PdfExporter::write(document, pdf, r10::ph::PhRegisterMetadata::of(report));
-    std::printf("%d %llu %d %.3f %.3f %.3f %.3f %ld\n", document.pageCount(),
+    std::printf("%d %llu %d %.3f %.3f %.3f %.3f %.3f %ld\n", document.pageCount(),
                 static_cast<unsigned long long>(statements), report.data().cds_Relatorio().recordCount(),
-                fillElapsed, write.elapsed(), fillCpu, write.cpu(), peakMemoryKb());
+                fillElapsed, write.elapsed(), fillCpu, write.cpu(), cpuSeconds(), peakMemoryKb());
+    std::fflush(stdout);
+    if (!archive.isEmpty())
+        r10::report::ReportArchive::write(archive, document, r10::ph::PhRegisterMetadata::of(report));
     return 0;
 }
 
-// Runs a program and returns the numbers of the one line it prints.
-std::vector<double> numbersFrom(const QString& program, const QStringList& arguments) {
+QByteArray run(const QString& program, const QStringList& arguments) {
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.start(program, arguments);
@@ -129,66 +139,237 @@ std::vector<double> numbersFrom(const QString& program, const QStringList& argum
         process.exitCode() != 0)
         throw std::runtime_error(
             qPrintable(QStringLiteral("%1 %2 failed").arg(program, arguments.join(u' '))));
+    return process.readAllStandardOutput();
+}
+
+// Runs a program and returns the numbers of the one line it prints, then the seconds it lived.
+std::vector<double> numbersFrom(const QString& program, const QStringList& arguments) {
+    QElapsedTimer life;
+    life.start();
+    const QByteArray output = run(program, arguments);
+    const double seconds = static_cast<double>(life.nsecsElapsed()) / 1e9;
     std::vector<double> numbers;
-    for (const QByteArray& word : process.readAllStandardOutput().simplified().split(' '))
+    for (const QByteArray& word : output.simplified().split(' '))
         numbers.push_back(word.toDouble());
+    numbers.push_back(seconds);
     return numbers;
 }
 
-int compare(int animalsPerDay, int chambers, int runs) {
+// Drawing operators per page, as qpdf reads the content streams: text objects and the glyph runs
+// they show, paths painted (each fill, stroke or both), rectangles and segments, images drawn.
+struct Operators {
+    int textObjects = 0;
+    int texts = 0;
+    int paints = 0;
+    int rectangles = 0;
+    int segments = 0;
+    int objects = 0;
+    bool operator==(const Operators& other) const {
+        return textObjects == other.textObjects && texts == other.texts && paints == other.paints &&
+               rectangles == other.rectangles && segments == other.segments && objects == other.objects;
+    }
+};
+
+QString operatorsText(const Operators& o) {
+    return QStringLiteral("%1 text objects showing %2 glyph runs, %3 painted paths (%4 rectangles, %5 "
+                          "segments), %6 images")
+        .arg(o.textObjects)
+        .arg(o.texts)
+        .arg(o.paints)
+        .arg(o.rectangles)
+        .arg(o.segments)
+        .arg(o.objects);
+}
+
+// The operators of every page of a PDF, in page order; empty when qpdf is not installed.
+std::vector<Operators> operatorsPerPage(const QString& pdf, const QString& folder) {
+    const QString expanded = QDir(folder).filePath(QStringLiteral("qdf.pdf"));
+    QProcess qpdf;
+    qpdf.start(QStringLiteral("qpdf"), {QStringLiteral("--qdf"), QStringLiteral("--object-streams=disable"),
+                                        QStringLiteral("--decode-level=generalized"), pdf, expanded});
+    if (!qpdf.waitForFinished(-1) || qpdf.exitStatus() != QProcess::NormalExit || qpdf.exitCode() != 0)
+        return {};
+    QFile file(expanded);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    std::vector<Operators> pages;
+    // qpdf --qdf marks each page's content stream with "%% Contents for page N".
+    Operators* page = nullptr;
+    bool inStream = false;
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine().trimmed();
+        if (line.startsWith("%% Contents for page")) {
+            pages.emplace_back();
+            page = &pages.back();
+            continue;
+        }
+        if (line.startsWith("%% ") && !line.startsWith("%% Original object ID")) {
+            page = nullptr;
+            continue;
+        }
+        if (!page)
+            continue;
+        if (line == "stream") {
+            inStream = true;
+            continue;
+        }
+        if (line == "endstream") {
+            inStream = false;
+            continue;
+        }
+        if (!inStream || line.isEmpty())
+            continue;
+        const QByteArray op = line.mid(line.lastIndexOf(' ') + 1);
+        if (line == "BT")
+            ++page->textObjects;
+        else if (op == "Tj" || op == "TJ" || op == "'" || op == "\"")
+            ++page->texts;
+        else if (op == "f" || op == "F" || op == "f*" || op == "S" || op == "s" || op == "B" || op == "B*" ||
+                 op == "b" || op == "b*")
+            ++page->paints;
+        else if (op == "re")
+            ++page->rectangles;
+        else if (op == "l")
+            ++page->segments;
+        else if (op == "Do")
+            ++page->objects;
+    }
+    file.remove();
+    return pages;
+}
+
+// Share of the pixels that differ by more than a quarter of the range in some channel, page
+// `number` of each file rendered by poppler at 50 dpi; -1 when pdftoppm is not there.
+double differingPixels(const QString& first, const QString& second, int number, const QString& folder) {
+    std::array<QImage, 2> images;
+    const std::array<QString, 2> files{first, second};
+    for (size_t i = 0; i < files.size(); ++i) {
+        const QString stem = QDir(folder).filePath(QStringLiteral("render%1").arg(i));
+        QProcess render;
+        render.start(QStringLiteral("pdftoppm"),
+                     {QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-png"),
+                      QStringLiteral("-singlefile"), QStringLiteral("-f"), QString::number(number),
+                      QStringLiteral("-l"), QString::number(number), files[i], stem});
+        if (!render.waitForFinished(-1) || render.exitCode() != 0)
+            return -1;
+        images[i] = QImage(stem + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+        QFile::remove(stem + QStringLiteral(".png"));
+    }
+    if (images[0].size() != images[1].size())
+        return 1.0;
+    qint64 differing = 0;
+    for (int y = 0; y < images[0].height(); ++y) {
+        const auto* a = reinterpret_cast<const QRgb*>(images[0].constScanLine(y));
+        const auto* b = reinterpret_cast<const QRgb*>(images[1].constScanLine(y));
+        for (int x = 0; x < images[0].width(); ++x) {
+            if (std::abs(qRed(a[x]) - qRed(b[x])) > 64 || std::abs(qGreen(a[x]) - qGreen(b[x])) > 64 ||
+                std::abs(qBlue(a[x]) - qBlue(b[x])) > 64)
+                ++differing;
+        }
+    }
+    return double(differing) / (double(images[0].width()) * images[0].height());
+}
+
+// Whether the floor drew what the report's PDF holds; prints what it found.
+void checkFloor(const QString& report, const QString& floor, int pages, const QString& folder) {
+    const std::vector<Operators> ours = operatorsPerPage(report, folder);
+    const std::vector<Operators> bare = operatorsPerPage(floor, folder);
+    if (ours.empty() || bare.empty()) {
+        std::printf("check        qpdf not found: the operators were not compared\n");
+    } else if (ours.size() != bare.size() || int(ours.size()) != pages) {
+        std::printf("check        FAILED: %zu pages in the report's PDF, %zu in the floor's\n", ours.size(),
+                    bare.size());
+    } else {
+        int differ = 0;
+        for (size_t i = 0; i < ours.size(); ++i) {
+            if (!(ours[i] == bare[i]) && differ++ == 0)
+                std::printf("check        FAILED on page %zu: report %s; floor %s\n", i + 1,
+                            qPrintable(operatorsText(ours[i])), qPrintable(operatorsText(bare[i])));
+        }
+        if (differ == 0)
+            std::printf("check        the same operators on all %d pages (page 1: %s)\n", pages,
+                        qPrintable(operatorsText(ours[0])));
+        else
+            std::printf("check        %d of %d pages differ\n", differ, pages);
+    }
+    QStringList alike;
+    for (const int number : {1, (pages + 1) / 2, pages})
+        alike << QStringLiteral("%1: %2%").arg(number).arg(
+            100.0 * differingPixels(report, floor, number, folder), 0, 'f', 3);
+    std::printf("check        pixels that differ, rendered at 50 dpi (page: share) %s\n",
+                qPrintable(alike.join(QStringLiteral(", "))));
+}
+
+struct Row {
+    int animals = 0;
+    int pages = 0;
+    int statements = 0;
+    double whole = 0, wholeCpu = 0, fill = 0, write = 0, floor = 0, floorCpu = 0, ratio = 0, ratioCpu = 0;
+    double peakMiB = 0, floorPeakMiB = 0;
+};
+
+Row compare(int animalsPerDay, int chambers, int runs) {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("host.db"));
     const QString self = QCoreApplication::applicationFilePath();
     const double generated = numbersFrom(self, {QString::fromLatin1(GenerateOption), path,
                                                 QString::number(animalsPerDay), QString::number(chambers)})
                                  .at(0);
-    std::printf("demo day: %d animals over both companies, %d chambers a line (generated in %.1f s)\n",
-                animalsPerDay, chambers, generated);
-    std::fflush(stdout);
+    const QString pdf = folder.filePath(QStringLiteral("day.pdf"));
+    const QString archive = folder.filePath(QStringLiteral("day.r10arq"));
+    const QString floorPdf = folder.filePath(QStringLiteral("floor.pdf"));
+    // Untimed: the pages for the floor (and a first run that warms the file cache for both).
+    numbersFrom(self, {QString::fromLatin1(ReportOption), path, pdf, archive});
 
     const QString floor =
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("r10_bench_floor"));
-    std::vector<double> fills, writes, wholes, floors, ratios, fillCpus, writeCpus, wholeCpus, floorCpus,
-        ratioCpus, reportPeaks, floorPeaks;
+    std::vector<double> fills, writes, wholes, wholeCpus, floors, floorCpus, ratios, ratioCpus, peaks,
+        floorPeaks;
     std::vector<double> report;
     for (int i = 0; i < runs; ++i) {
-        report = numbersFrom(
-            self, {QString::fromLatin1(ReportOption), path, folder.filePath(QStringLiteral("day.pdf"))});
-        const std::vector<double> bare = numbersFrom(
-            floor, {QString::number(int(report[0])), folder.filePath(QStringLiteral("floor.pdf"))});
+        report = numbersFrom(self, {QString::fromLatin1(ReportOption), path, pdf});
+        const std::vector<double> bare = numbersFrom(floor, {archive, floorPdf});
         fills.push_back(report[3]);
         writes.push_back(report[4]);
-        wholes.push_back(report[3] + report[4]);
+        wholes.push_back(report[9]);
+        wholeCpus.push_back(report[7]);
         floors.push_back(bare[0]);
-        ratios.push_back(wholes.back() / bare[0]);
-        fillCpus.push_back(report[5]);
-        writeCpus.push_back(report[6]);
-        wholeCpus.push_back(report[5] + report[6]);
         floorCpus.push_back(bare[1]);
+        ratios.push_back(wholes.back() / bare[0]);
         ratioCpus.push_back(wholeCpus.back() / bare[1]);
-        reportPeaks.push_back(report[7]);
-        floorPeaks.push_back(bare[2]);
+        peaks.push_back(report[8] / 1024);
+        floorPeaks.push_back(bare[2] / 1024);
     }
-    std::printf("line 1: %d chamber openings, %d pages; medians of %d interleaved runs\n", int(report[2]),
-                int(report[0]), runs);
-    std::printf("statements    %8d\n", int(report[1]));
-    std::printf("                 elapsed       CPU\n");
-    const auto row = [](const char* name, const std::vector<double>& elapsed, const std::vector<double>& cpu,
-                        const char* unit, const char* note) {
-        std::printf("%-12s %8.3f %s %8.3f %s  %s\n", name, median(elapsed), unit, median(cpu), unit, note);
-    };
-    row("fill", fills, fillCpus, "s", "statements and pages");
-    row("write PDF", writes, writeCpus, "s", "");
-    row("whole report", wholes, wholeCpus, "s", "fill and write");
-    row("bare floor", floors, floorCpus, "s", "r10_bench_floor: the same pages, plain QPainter");
-    row("ratio", ratios, ratioCpus, "x", "whole report over the floor (median of each run's ratio)");
-    std::printf("peak memory  %8.0f MiB (floor %.0f MiB)\n", median(reportPeaks) / 1024,
-                median(floorPeaks) / 1024);
-    return 0;
+    Row row;
+    row.animals = animalsPerDay;
+    row.pages = int(report[0]);
+    row.statements = int(report[1]);
+    row.whole = median(wholes);
+    row.wholeCpu = median(wholeCpus);
+    row.fill = median(fills);
+    row.write = median(writes);
+    row.floor = median(floors);
+    row.floorCpu = median(floorCpus);
+    row.ratio = median(ratios);
+    row.ratioCpu = median(ratioCpus);
+    row.peakMiB = *std::max_element(peaks.begin(), peaks.end());
+    row.floorPeakMiB = *std::max_element(floorPeaks.begin(), floorPeaks.end());
+    std::printf("%d animals (generated in %.1f s): %d chamber openings on line 1, %d pages, %d statements\n",
+                animalsPerDay, generated, int(report[2]), row.pages, row.statements);
+    std::printf(
+        "  whole %.3f s (CPU %.3f s; fill %.3f s, write %.3f s), floor %.3f s (CPU %.3f s), ratio %.2f "
+        "(CPU %.2f), peak %.0f MiB\n",
+        row.whole, row.wholeCpu, row.fill, row.write, row.floor, row.floorCpu, row.ratio, row.ratioCpu,
+        row.peakMiB);
+    checkFloor(pdf, floorPdf, row.pages, folder.path());
+    std::fflush(stdout);
+    return row;
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: r10_bench_report [animals-per-day > 0 [chambers >= 6 [runs > 0]]]\n");
+    std::fprintf(
+        stderr,
+        "usage: r10_bench_report [animals-per-day[,animals-per-day...] [chambers >= 6 [runs > 0]]]\n");
     return 2;
 }
 
@@ -197,23 +378,41 @@ int usage() {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    const bool reporting = argc == 4 && qstrcmp(argv[1], ReportOption) == 0;
+    const bool reporting = (argc == 4 || argc == 5) && qstrcmp(argv[1], ReportOption) == 0;
     // Only the report needs fonts; the parent stays small (see above).
     const std::unique_ptr<QCoreApplication> application(reporting ? new QGuiApplication(argc, argv)
                                                                   : new QCoreApplication(argc, argv));
     const QStringList args = QCoreApplication::arguments().mid(1);
     try {
         if (reporting)
-            return reportDay(args[1], args[2]);
+            return reportDay(args[1], args[2], args.value(3));
         if (args.size() == 4 && args[0] == QLatin1String(GenerateOption))
             return generateDay(args[1], args[2].toInt(), args[3].toInt());
         bool ok = args.size() <= 3;
-        const int animals = ok && args.size() > 0 ? args[0].toInt(&ok) : 8000;
+        std::vector<int> days;
+        for (const QString& day : (ok && args.size() > 0 ? args[0] : QStringLiteral("8000,32000,100000"))
+                                      .split(QLatin1Char(','))) {
+            days.push_back(ok ? day.toInt(&ok) : 0);
+            ok = ok && days.back() > 0;
+        }
         const int chambers = ok && args.size() > 1 ? args[1].toInt(&ok) : 20;
         const int runs = ok && args.size() > 2 ? args[2].toInt(&ok) : 3;
-        if (!ok || animals < 1 || runs < 1)
+        if (!ok || runs < 1)
             return usage();
-        return compare(animals, chambers, runs);
+        std::printf("%d chambers a line; medians of %d interleaved runs; whole = the report child's life\n",
+                    chambers, runs);
+        std::fflush(stdout);
+        std::vector<Row> rows;
+        rows.reserve(days.size());
+        for (const int animals : days)
+            rows.push_back(compare(animals, chambers, runs));
+        std::printf("\n| animals | pages | statements | whole report | fair floor | ratio | CPU ratio | peak "
+                    "memory |\n|---|---|---|---|---|---|---|---|\n");
+        for (const Row& row : rows)
+            std::printf("| %d | %d | %d | %.2f s | %.2f s | %.2f | %.2f | %.0f MiB |\n", row.animals,
+                        row.pages, row.statements, row.whole, row.floor, row.ratio, row.ratioCpu,
+                        row.peakMiB);
+        return 0;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "r10_bench_report: %s\n", error.what());
         return 1;

@@ -13,7 +13,7 @@ PACKAGES=(
   libxlsxwriter-dev
   qt6-translations-l10n
   fonts-liberation2 fontconfig
-  poppler-utils unzip
+  poppler-utils qpdf unzip
   xvfb xauth
   cups printer-driver-cups-pdf
 )
