@@ -84,16 +84,21 @@ void resultNumber(Context* ctx, const QVariant& number) {
         sqlite3_result_double(ctx, number.toDouble());
 }
 
-// Joins column 0 of every row; NULL when there is none.
+// The items joined; NULL when there is none.
+void resultJoined(Context* ctx, const QStringList& items, const QString& separator) {
+    if (items.isEmpty())
+        sqlite3_result_null(ctx);
+    else
+        resultText(ctx, items.join(separator));
+}
+
+// Joins column 0 of every row.
 void resultJoined(Context* ctx, SqliteStatement& statement, const QString& separator) {
     QStringList items;
     while (statement.step())
         items << statement.columnText(0);
     statement.reset();
-    if (items.isEmpty())
-        sqlite3_result_null(ctx);
-    else
-        resultText(ctx, items.join(separator));
+    resultJoined(ctx, items, separator);
 }
 
 // Digits at [from, from + count) of the text, or -1 when one of them is not a digit.
@@ -320,9 +325,19 @@ void concatenaDestino(Context* ctx, int argc, Value** argv) {
         sqlite3_result_null(ctx);
         return;
     }
-    SqliteStatement& query = stateOf(ctx).statement(CachedStatement::QualificationsOfHalf);
-    query.bind(1, numberOf(argv[0]));
-    query.bind(2, argc > 1 && !isNull(argv[1]) ? QVariant(textOf(argv[1])) : QVariant());
+    SessionState& state = stateOf(ctx);
+    const QVariant registration = numberOf(argv[0]);
+    const QString half = argc > 1 && !isNull(argv[1]) ? textOf(argv[1]) : QString();
+    if (registration.typeId() == QMetaType::LongLong) {
+        if (const std::optional<QStringList> acronyms =
+                state.openingTexts().qualifications(registration.toLongLong(), half)) {
+            resultJoined(ctx, *acronyms, QStringLiteral(", "));
+            return;
+        }
+    }
+    SqliteStatement& query = state.statement(CachedStatement::QualificationsOfHalf);
+    query.bind(1, registration);
+    query.bind(2, argc > 1 && !isNull(argv[1]) ? QVariant(half) : QVariant());
     resultJoined(ctx, query, QStringLiteral(", "));
 }
 
@@ -331,10 +346,21 @@ void concatenaAnomaliasPontoCtrl(Context* ctx, int, Value** argv) {
         sqlite3_result_null(ctx);
         return;
     }
-    SqliteStatement& query = stateOf(ctx).statement(CachedStatement::AnomalyCodes);
-    query.bind(1, numberOf(argv[0]));
-    query.bindText(2, textOf(argv[1]));
-    query.bind(3, isNull(argv[4]) ? QVariant() : QVariant(textOf(argv[4])));
+    SessionState& state = stateOf(ctx);
+    const QVariant registration = numberOf(argv[0]);
+    const QString point = textOf(argv[1]);
+    const QString half = isNull(argv[4]) ? QString() : textOf(argv[4]);
+    if (registration.typeId() == QMetaType::LongLong) {
+        if (const std::optional<QStringList> codes =
+                state.openingTexts().anomalyCodes(registration.toLongLong(), point, half)) {
+            resultJoined(ctx, *codes, QStringLiteral(","));
+            return;
+        }
+    }
+    SqliteStatement& query = state.statement(CachedStatement::AnomalyCodes);
+    query.bind(1, registration);
+    query.bindText(2, point);
+    query.bind(3, isNull(argv[4]) ? QVariant() : QVariant(half));
     resultJoined(ctx, query, QStringLiteral(","));
 }
 

@@ -30,7 +30,8 @@ QString statementName(SessionState::CachedStatement which) {
 
 SessionState::SessionState(sqlite3* db, const QString& user)
     : m_db(db)
-    , m_user(user) {}
+    , m_user(user)
+    , m_openingTexts(db) {}
 
 SessionState::~SessionState() = default;
 
@@ -57,6 +58,7 @@ SqliteStatement& SessionState::statement(CachedStatement which) {
 void SessionState::finalizeStatements() {
     for (auto& slot : m_statements)
         slot.reset();
+    m_openingTexts.finalizeStatements();
 }
 
 } // namespace r10::hostdb

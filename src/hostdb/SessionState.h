@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hostdb/OpeningTexts.h"
 #include "hostdb/SqliteStatement.h"
 
 #include <QChar>
@@ -16,7 +17,8 @@ namespace r10::hostdb {
 
 // What one database session of the host database remembers: the user, the current company, the
 // national-language characters and the enabled roles, plus the prepared statements that the SQL
-// functions run on every call (kept for the life of the connection).
+// functions run on every call (kept for the life of the connection) and the texts of the chamber
+// openings they were last asked about.
 class SessionState {
 public:
     enum class CachedStatement {
@@ -55,6 +57,9 @@ public:
 
     // The statement prepared on first use, reset and ready for binding.
     SqliteStatement& statement(CachedStatement which);
+    // The qualifications and anomaly codes of the registrations of the openings last asked about.
+    OpeningTexts& openingTexts() { return m_openingTexts; }
+
     // Finalizes the cached statements: SQLite refuses to close a connection that still has any.
     void finalizeStatements();
 
@@ -67,6 +72,7 @@ private:
     qint64 m_clockOffsetSeconds = 0;
     QStringList m_roles;
     std::array<std::unique_ptr<SqliteStatement>, static_cast<size_t>(CachedStatement::Count)> m_statements;
+    OpeningTexts m_openingTexts;
 };
 
 } // namespace r10::hostdb

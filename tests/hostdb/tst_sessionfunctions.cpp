@@ -34,13 +34,14 @@ private slots:
     void invalidDateFailsTheStatement();
     void concatenations_data();
     void concatenations();
+    void openingTextsFollowTheDatabase();
     void sessionValues();
 
 private:
     QVariant evaluate(const QString& expression);
     void execute(const QString& sql);
 
-    QString m_path;
+    std::unique_ptr<TestDatabase> m_database;
     std::unique_ptr<Connection> m_connection;
 };
 
@@ -58,8 +59,9 @@ void SessionFunctionsTest::execute(const QString& sql) {
 }
 
 void SessionFunctionsTest::initTestCase() {
-    m_path = r10::test::scratchPath(QStringLiteral("session-functions.db"));
-    m_connection = TestDatabase(m_path).open(QStringLiteral("session-functions"));
+    m_database =
+        std::make_unique<TestDatabase>(r10::test::scratchPath(QStringLiteral("session-functions.db")));
+    m_connection = m_database->open(QStringLiteral("session-functions"));
 
     // Qualifications: HLT and UE share priority 1 (ordered by acronym), CHN comes after.
     execute(QStringLiteral("INSERT INTO DESTINO_ABATE (ID_DESTINO_ABATE, SIGLA, PRIORIDADE) VALUES "
@@ -73,6 +75,23 @@ void SessionFunctionsTest::initTestCase() {
         QStringLiteral("INSERT INTO HISTORICO_ANOMALIA (ID_REGISTRO_ABATE, PONTO_CONTROLE, BANDA, CODIGO) "
                        "VALUES (10, 'PH', 'A', 103), (10, 'PH', 'A', 12), (10, 'PH', 'B', 12), "
                        "(10, 'PH', 'B', 7), (10, 'DEN', 'A', 99)"));
+    // 20, 21 and 22 are 10, 11 and 12 again, as the half carcasses of a chamber opening (whose
+    // texts are read for the whole opening at once); 23 shares the opening and has nothing.
+    execute(QStringLiteral("INSERT INTO REGISTRO_ABATE (ID_REGISTRO_ABATE) VALUES (20), (21), (22), (23)"));
+    execute(
+        QStringLiteral("INSERT INTO REGISTRO_ABATE_DESTINO (ID_REGISTRO_ABATE, BANDA, ID_DESTINO_ABATE) "
+                       "SELECT ID_REGISTRO_ABATE + 10, BANDA, ID_DESTINO_ABATE FROM REGISTRO_ABATE_DESTINO"));
+    execute(QStringLiteral(
+        "INSERT INTO HISTORICO_ANOMALIA (ID_REGISTRO_ABATE, PONTO_CONTROLE, BANDA, CODIGO) "
+        "SELECT ID_REGISTRO_ABATE + 10, PONTO_CONTROLE, BANDA, CODIGO FROM HISTORICO_ANOMALIA"));
+    // The opening's line and chamber do not matter here.
+    execute(QStringLiteral("PRAGMA foreign_keys = OFF"));
+    execute(QStringLiteral("INSERT INTO HISTORICO_ABERTURA_CAMARA (ID_HISTORICO_ABERTURA_CAMARA, "
+                           "ID_LINHA_PRODUCAO, ID_CAMARA, DATA_ABATE) VALUES (1, 1, 1, '2026-12-07')"));
+    execute(QStringLiteral("INSERT INTO HISTORICO_ABERTURA_CAMARA_ITEM (ID_HISTORICO_ABERTURA_CAMARA, "
+                           "ID_REGISTRO_ABATE, BANDA) VALUES (1, 20, 1), (1, 20, 2), (1, 21, 1), (1, 22, 1), "
+                           "(1, 22, 2), (1, 23, 1)"));
+    execute(QStringLiteral("PRAGMA foreign_keys = ON"));
     execute(QStringLiteral(
         "INSERT INTO LOTE_ABATE (ID_LOTE_ABATE, SEQUENCIA, NOME_PECUARISTA, PROPRIEDADE_RURAL) "
         "VALUES (5, 1, 'José Araújo', 'Fazenda Boa Vista')"));
@@ -278,33 +297,55 @@ void SessionFunctionsTest::concatenations_data() {
     QTest::addColumn<QString>("expression");
     QTest::addColumn<QVariant>("expected");
 
-    QTest::newRow("half A by priority, then acronym")
-        << QStringLiteral("CONCATENA_DESTINO(10, 'A')") << QVariant(QStringLiteral("HLT, UE, CHN"));
-    QTest::newRow("half B") << QStringLiteral("CONCATENA_DESTINO(10, 'B')")
-                            << QVariant(QStringLiteral("UE, CHN"));
-    QTest::newRow("AB is the intersection")
-        << QStringLiteral("CONCATENA_DESTINO(10, 'AB')") << QVariant(QStringLiteral("UE, CHN"));
-    QTest::newRow("no half is the intersection")
-        << QStringLiteral("CONCATENA_DESTINO(10)") << QVariant(QStringLiteral("UE, CHN"));
-    QTest::newRow("empty intersection") << QStringLiteral("CONCATENA_DESTINO(12, 'AB')") << QVariant();
-    QTest::newRow("no qualification") << QStringLiteral("CONCATENA_DESTINO(11, 'A')") << QVariant();
-    QTest::newRow("anomalies in numeric order")
-        << QStringLiteral("CONCATENA_ANOMALIAS_PONTO_CTRL(10, 'PH', 0, 0, 'A')")
-        << QVariant(QStringLiteral("12,103"));
-    QTest::newRow("anomalies of half B")
-        << QStringLiteral("CONCATENA_ANOMALIAS_PONTO_CTRL(10, 'PH', 0, 0, 'B')")
-        << QVariant(QStringLiteral("7,12"));
-    QTest::newRow("AB is the union, without repeats")
-        << QStringLiteral("CONCATENA_ANOMALIAS_PONTO_CTRL(10, 'PH', 0, 0, 'AB')")
-        << QVariant(QStringLiteral("7,12,103"));
-    QTest::newRow("other control point")
-        << QStringLiteral("CONCATENA_ANOMALIAS_PONTO_CTRL(10, 'DEN', 0, 0, 'AB')")
-        << QVariant(QStringLiteral("99"));
-    QTest::newRow("no anomaly") << QStringLiteral("CONCATENA_ANOMALIAS_PONTO_CTRL(11, 'PH', 0, 0, 'AB')")
-                                << QVariant();
-    QTest::newRow("cut at 40 characters")
-        << QStringLiteral("SUBSTR(CONCATENA_ANOMALIAS_PONTO_CTRL(10, 'PH', 0, 0, 'AB'), 0, 4)")
-        << QVariant(QStringLiteral("7,12"));
+    // Each case for a registration in no chamber opening (10, 11, 12) and for the same one in an
+    // opening (20, 21, 22).
+    const struct {
+        const char* name;
+        const char* expression; // %1 the registration 10, %2 11, %3 12
+        QVariant expected;
+    } cases[] = {
+        {"half A by priority, then acronym", "CONCATENA_DESTINO(%1, 'A')", QStringLiteral("HLT, UE, CHN")},
+        {"half B", "CONCATENA_DESTINO(%1, 'B')", QStringLiteral("UE, CHN")},
+        {"AB is the intersection", "CONCATENA_DESTINO(%1, 'AB')", QStringLiteral("UE, CHN")},
+        {"no half is the intersection", "CONCATENA_DESTINO(%1)", QStringLiteral("UE, CHN")},
+        {"a half in lower case is no half", "CONCATENA_DESTINO(%1, 'a')", QStringLiteral("UE, CHN")},
+        {"empty intersection", "CONCATENA_DESTINO(%3, 'AB')", QVariant()},
+        {"no qualification", "CONCATENA_DESTINO(%2, 'A')", QVariant()},
+        {"anomalies in numeric order", "CONCATENA_ANOMALIAS_PONTO_CTRL(%1, 'PH', 0, 0, 'A')",
+         QStringLiteral("12,103")},
+        {"anomalies of half B", "CONCATENA_ANOMALIAS_PONTO_CTRL(%1, 'PH', 0, 0, 'B')",
+         QStringLiteral("7,12")},
+        {"AB is the union, without repeats", "CONCATENA_ANOMALIAS_PONTO_CTRL(%1, 'PH', 0, 0, 'AB')",
+         QStringLiteral("7,12,103")},
+        {"a null half is the union", "CONCATENA_ANOMALIAS_PONTO_CTRL(%1, 'PH', 0, 0, NULL)",
+         QStringLiteral("7,12,103")},
+        {"other control point", "CONCATENA_ANOMALIAS_PONTO_CTRL(%1, 'DEN', 0, 0, 'AB')",
+         QStringLiteral("99")},
+        {"control points in their own case", "CONCATENA_ANOMALIAS_PONTO_CTRL(%1, 'ph', 0, 0, 'AB')",
+         QVariant()},
+        {"no anomaly", "CONCATENA_ANOMALIAS_PONTO_CTRL(%2, 'PH', 0, 0, 'AB')", QVariant()},
+        {"cut at 40 characters", "SUBSTR(CONCATENA_ANOMALIAS_PONTO_CTRL(%1, 'PH', 0, 0, 'AB'), 0, 4)",
+         QStringLiteral("7,12")},
+    };
+    const auto registrations = [](const char* expression, int first) {
+        return QString::fromLatin1(expression)
+            .replace(QStringLiteral("%1"), QString::number(first))
+            .replace(QStringLiteral("%2"), QString::number(first + 1))
+            .replace(QStringLiteral("%3"), QString::number(first + 2));
+    };
+    for (const auto& each : cases) {
+        QTest::newRow(each.name) << registrations(each.expression, 10) << each.expected;
+        QTest::addRow("%s, in a chamber opening", each.name)
+            << registrations(each.expression, 20) << each.expected;
+    }
+    QTest::newRow("in an opening, without any") << QStringLiteral("CONCATENA_DESTINO(23, 'A')") << QVariant();
+    QTest::newRow("every half of an opening in one statement")
+        << QStringLiteral(
+               "GROUP_CONCAT(IFNULL(CONCATENA_DESTINO(ID_REGISTRO_ABATE, DECODE(BANDA, 1, 'A', 'B')), "
+               "'-') || '/' || IFNULL(CONCATENA_ANOMALIAS_PONTO_CTRL(ID_REGISTRO_ABATE, 'PH', 0, 0, "
+               "'AB'), '-'), ' | ') FROM (SELECT * FROM HISTORICO_ABERTURA_CAMARA_ITEM ORDER BY "
+               "ID_REGISTRO_ABATE, BANDA)")
+        << QVariant(QStringLiteral("HLT, UE, CHN/7,12,103 | UE, CHN/7,12,103 | -/- | UE/- | CHN/- | -/-"));
     QTest::newRow("rancher") << QStringLiteral("NOME_PECUARISTA_LOTE(5)")
                              << QVariant(QStringLiteral("José Araújo"));
     QTest::newRow("farm") << QStringLiteral("PROPRIEDADE_RURAL_LOTE(5)")
@@ -314,6 +355,33 @@ void SessionFunctionsTest::concatenations_data() {
 
 void SessionFunctionsTest::concatenations() {
     decodeAndNvl();
+}
+
+// What an opening's texts were read as is not kept past a change of the database, by this
+// session or by another.
+void SessionFunctionsTest::openingTextsFollowTheDatabase() {
+    // Read from a table, as the report's statements call them: inside a read transaction.
+    const QString halfB =
+        QStringLiteral("CONCATENA_DESTINO(20, 'B') FROM REGISTRO_ABATE WHERE ID_REGISTRO_ABATE = 20");
+    const QString anomalies = QStringLiteral("CONCATENA_ANOMALIAS_PONTO_CTRL(21, 'PH', 0, 0, 'A') FROM "
+                                             "REGISTRO_ABATE WHERE ID_REGISTRO_ABATE = 21");
+    QCOMPARE(evaluate(halfB), QVariant(QStringLiteral("UE, CHN")));
+    QVERIFY(evaluate(anomalies).isNull());
+
+    execute(QStringLiteral("INSERT INTO REGISTRO_ABATE_DESTINO (ID_REGISTRO_ABATE, BANDA, ID_DESTINO_ABATE) "
+                           "VALUES (20, 'B', 3)"));
+    execute(
+        QStringLiteral("INSERT INTO HISTORICO_ANOMALIA (ID_REGISTRO_ABATE, PONTO_CONTROLE, BANDA, CODIGO) "
+                       "VALUES (21, 'PH', 'A', 5)"));
+    QCOMPARE(evaluate(halfB), QVariant(QStringLiteral("HLT, UE, CHN")));
+    QCOMPARE(evaluate(anomalies), QVariant(QStringLiteral("5")));
+
+    // Outside this session.
+    m_database->execute(QStringLiteral("DELETE FROM REGISTRO_ABATE_DESTINO WHERE ID_REGISTRO_ABATE = 20 AND "
+                                       "BANDA = 'B' AND ID_DESTINO_ABATE = 3"));
+    m_database->execute(QStringLiteral("DELETE FROM HISTORICO_ANOMALIA WHERE ID_REGISTRO_ABATE = 21"));
+    QCOMPARE(evaluate(halfB), QVariant(QStringLiteral("UE, CHN")));
+    QVERIFY(evaluate(anomalies).isNull());
 }
 
 void SessionFunctionsTest::sessionValues() {
@@ -336,7 +404,7 @@ void SessionFunctionsTest::sessionValues() {
 
     // A server whose clock runs ahead (or behind) tells the time by it, from the next login on.
     for (const qint64 offset : {qint64(4 * 3600 + 1), qint64(-90)}) {
-        r10::hostdb::HostDatabase::open(m_path).setServerClockOffset(offset);
+        r10::hostdb::HostDatabase::open(m_database->path()).setServerClockOffset(offset);
         m_connection->close();
         m_connection->open();
         const QDateTime shifted = QDateTime::fromString(evaluate(QStringLiteral("SYSDATE()")).toString(),
@@ -344,7 +412,7 @@ void SessionFunctionsTest::sessionValues() {
         QVERIFY2(qAbs(QDateTime::currentDateTime().secsTo(shifted) - offset) <= 2,
                  qPrintable(shifted.toString(Qt::ISODate)));
     }
-    r10::hostdb::HostDatabase::open(m_path).setServerClockOffset(0);
+    r10::hostdb::HostDatabase::open(m_database->path()).setServerClockOffset(0);
 }
 
 QTEST_GUILESS_MAIN(SessionFunctionsTest)
