@@ -1,8 +1,9 @@
 // How soon the preview of the pH register shows page 1, and when it has built the last one:
-//   r10_bench_preview [animals-per-day [chambers]]   defaults 32000 and 20
+//   r10_bench_preview [animals-per-day [chambers [runs]]]   defaults 32000, 20 and 1
 // It builds a demo day in a temporary embedded host database, connects through DBSyncXE as the host
 // would, opens the real filter window offscreen for line 1 and the day, and clicks Visualiza. It
-// prints the time from the click to page 1 drawn in the viewer and to the last page built, beside a
+// prints, for each run (each a click), the time from the click to the end of the viewer's first
+// paint of page 1 and to the last page built, beside a
 // floor measured in the same run: the same window showing one page that is already built.
 
 #include "data/TGlobal_Library.h"
@@ -54,23 +55,48 @@ struct Times {
     int pages = 0;
 };
 
-// Runs once the preview that `open` shows is up: waits, turn by turn, for page 1 drawn and for the
-// last page built, then closes it.
+// Notes when a report viewer first draws a page: at the end of its first paint with a page to draw.
+class FirstPaint : public QObject {
+public:
+    FirstPaint(const Clock& clock, Times& times)
+        : m_clock(clock)
+        , m_times(times) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Paint || !m_times.firstPage.isEmpty() || m_painting)
+            return false;
+        auto* viewer = qobject_cast<r10::forms::ReportViewer*>(watched->parent());
+        if (!viewer || viewer->viewport() != watched || viewer->pageCount() == 0)
+            return false;
+        m_painting = true;
+        watched->event(event); // QObject::event: the viewport paints page 1 now
+        m_painting = false;
+        m_times.firstPage = m_clock.now();
+        return true;
+    }
+
+private:
+    const Clock& m_clock;
+    Times& m_times;
+    bool m_painting = false;
+};
+
+// Runs once the preview that `open` shows is up: notes page 1 drawn and waits, turn by turn, for
+// the last page built, then closes it.
 void watchPreview(QWidget& owner, const Clock& clock, Times& times) {
+    auto* firstPaint = new FirstPaint(clock, times);
+    qApp->installEventFilter(firstPaint);
     auto* poll = new QTimer(&owner);
-    QObject::connect(poll, &QTimer::timeout, &owner, [&owner, &clock, &times, poll] {
+    QObject::connect(poll, &QTimer::timeout, &owner, [&owner, &times, &clock, poll, firstPaint] {
         auto* preview = owner.findChild<r10::forms::TCF_Preview7*>();
         if (!preview || !preview->isVisible())
             return;
-        r10::forms::ReportViewer* viewer = preview->ppViewer1;
-        if (times.firstPage.isEmpty() && viewer->pageCount() > 0) {
-            viewer->viewport()->repaint();
-            times.firstPage = clock.now();
-        }
         if (!times.firstPage.isEmpty() && !preview->generating()) {
             times.lastPage = clock.now();
-            times.pages = viewer->pageCount();
+            times.pages = preview->ppViewer1->pageCount();
             poll->deleteLater();
+            delete firstPaint;
             preview->close();
         }
     });
@@ -111,7 +137,7 @@ Times previewOneReadyPage(QWidget& owner) {
     return times;
 }
 
-int run(int animalsPerDay, int chambers) {
+int run(int animalsPerDay, int chambers, int runs) {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("host.db"));
     const QString password = QStringLiteral("bench-user");
@@ -135,31 +161,34 @@ int run(int animalsPerDay, int chambers) {
     module.DBSyncXE(connection.constData());
     r10::db::Connection& db = r10::data::TGlobal_Library::mainConnection();
 
+    std::printf("demo day: %d animals over both companies, %d chambers a line\n", animalsPerDay, chambers);
     Times report;
     Times floor;
     double before = 0.0;
+    double peak = 0.0;
     {
         r10::lookup::TF_PesquisaGlobal7Report pesquisa(&db);
         r10::ph::TF_RMapaRegistroPHV6 window(db, pesquisa);
         window.show();
         window.setDataAbate(options.start);
         floor = previewOneReadyPage(window);
-        resetPeakMemory();
-        before = residentMiB("VmRSS");
-        const Clock clock;
-        watchPreview(window, clock, report);
-        window.B_Visualiza->performClick();
+        std::printf("floor: one ready page shown after %s (the window alone)\n", qPrintable(floor.firstPage));
+        for (int i = 0; i < runs; ++i) {
+            report = Times();
+            resetPeakMemory();
+            before = residentMiB("VmRSS");
+            const Clock clock;
+            watchPreview(window, clock, report);
+            window.B_Visualiza->performClick();
+            peak = residentMiB("VmHWM");
+            std::printf(
+                "run %d: page 1 shown after %s, all %d pages after %s, peak memory %.0f MiB (%.0f MiB "
+                "resident at the click, the window and the connection)\n",
+                i + 1, qPrintable(report.firstPage), report.pages, qPrintable(report.lastPage), peak, before);
+            std::fflush(stdout);
+        }
     }
-    const double peak = residentMiB("VmHWM");
     module.LibExit();
-
-    std::printf("demo day: %d animals over both companies, %d chambers a line; line 1: %d pages\n",
-                animalsPerDay, chambers, report.pages);
-    std::printf("page 1 shown after %s\n", qPrintable(report.firstPage));
-    std::printf("all pages after %s\n", qPrintable(report.lastPage));
-    std::printf("floor: one ready page shown after %s (the window alone)\n", qPrintable(floor.firstPage));
-    std::printf("peak memory: %.0f MiB (%.0f MiB resident at the click, the window and the connection)\n",
-                peak, before);
     return report.pages > 0 ? 0 : 1;
 }
 
@@ -171,14 +200,16 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     bool animalsOk = true;
     bool chambersOk = true;
+    bool runsOk = true;
     const int animals = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt(&animalsOk) : 32000;
     const int chambers = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt(&chambersOk) : 20;
-    if (!animalsOk || !chambersOk || animals < 1 || argc > 3) {
-        std::fprintf(stderr, "usage: r10_bench_preview [animals-per-day > 0 [chambers >= 6]]\n");
+    const int runs = argc > 3 ? QString::fromLocal8Bit(argv[3]).toInt(&runsOk) : 1;
+    if (!animalsOk || !chambersOk || !runsOk || animals < 1 || runs < 1 || argc > 4) {
+        std::fprintf(stderr, "usage: r10_bench_preview [animals-per-day > 0 [chambers >= 6 [runs > 0]]]\n");
         return 2;
     }
     try {
-        return run(animals, chambers);
+        return run(animals, chambers, runs);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "r10_bench_preview: %s\n", error.what());
         return 1;

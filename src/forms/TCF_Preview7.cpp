@@ -80,6 +80,12 @@ TCF_Preview7::TCF_Preview7(QWidget* parent)
     m_nextStep.setSingleShot(true);
     connect(&m_nextStep, &QTimer::timeout, this, [this] {
         ui::runHandler(this, [this] {
+            // Page 1 goes on the screen first: a later step may read the rest of a chamber opening's
+            // thousands of half carcasses at once.
+            if (m_firstPageToPaint && isVisible()) {
+                m_firstPageToPaint = false;
+                ppViewer1->viewport()->repaint();
+            }
             if (m_run && generateStep())
                 m_nextStep.start();
         });
@@ -340,6 +346,7 @@ void TCF_Preview7::generate() {
     // Page 1 is what the window was opened for: it is built before the window takes input.
     while (ppViewer1->pageCount() == 0 && generateStep()) {
     }
+    m_firstPageToPaint = true;
     if (m_run)
         m_nextStep.start();
 }

@@ -153,6 +153,8 @@ private:
     // Since the thumbnail list last heard of new pages (see showCompletedPages()).
     QElapsedTimer m_thumbnailsGrown;
     bool m_incomplete = false;
+    // Page 1 is still to be drawn on the screen before the generation goes on.
+    bool m_firstPageToPaint = false;
     PageThumbnailModel* m_thumbnails;
     QPrinter m_printer;
     report::PdfMetadata m_archiveMetadata;

@@ -29,6 +29,7 @@ void OpeningTexts::checkVersion() {
         m_version.reset();
         m_qualifications.clear();
         m_anomalies.clear();
+        m_singleReads = 0;
         return;
     }
     const Version version{dataVersion, static_cast<qint64>(sqlite3_total_changes64(m_db))};
@@ -36,6 +37,7 @@ void OpeningTexts::checkVersion() {
         m_qualifications.clear();
         m_anomalies.clear();
         m_version = version;
+        m_singleReads = 0;
     }
 }
 
@@ -51,6 +53,10 @@ std::optional<QStringList> OpeningTexts::qualifications(qint64 registration, con
     checkVersion();
     auto found = m_qualifications.constFind(registration);
     if (found == m_qualifications.constEnd()) {
+        if (m_singleReads < kSingleReads) {
+            ++m_singleReads;
+            return std::nullopt;
+        }
         if (m_qualifications.size() > kMaxRegistrations)
             m_qualifications.clear();
         SqliteStatement& read =
@@ -94,6 +100,10 @@ std::optional<QStringList> OpeningTexts::anomalyCodes(qint64 registration, const
     checkVersion();
     auto found = m_anomalies.constFind(registration);
     if (found == m_anomalies.constEnd()) {
+        if (m_singleReads < kSingleReads) {
+            ++m_singleReads;
+            return std::nullopt;
+        }
         if (m_anomalies.size() > kMaxRegistrations)
             m_anomalies.clear();
         SqliteStatement& read = statement(m_anomaliesRead, QStringLiteral("session/opening_anomalies"));

@@ -20,11 +20,14 @@ namespace r10::hostdb {
 // once. The report asks for them half carcass by half carcass, opening by opening: the first
 // question about a registration reads those of all the registrations of its openings in one
 // grouped read (one for qualifications, one for anomaly codes), and the other questions about the
-// opening are answered from what was read. What is kept is forgotten as soon as the database
-// changes (any connection's commit, this one's writes), and when it grows past
-// kMaxRegistrations.
+// opening are answered from what was read. The first kSingleReads questions after a change are
+// answered without it (the caller reads the registration alone): a preview's page 1 needs a few
+// dozen, and the grouped read of an opening of thousands of half carcasses would come before them.
+// What is kept is forgotten as soon as the database changes (any connection's commit, this one's
+// writes), and when it grows past kMaxRegistrations.
 class OpeningTexts {
 public:
+    static constexpr int kSingleReads = 200;
     static constexpr qsizetype kMaxRegistrations = 100000;
 
     explicit OpeningTexts(sqlite3* db);
@@ -34,7 +37,8 @@ public:
 
     // The acronyms of the qualifications recorded for the registration, in the function's order:
     // for half "A" or "B" that half's, for anything else those of half A also recorded for half B.
-    // No value when the registration is in no chamber opening (the caller reads it by itself).
+    // No value when the registration is in no chamber opening, or among the first questions (the
+    // caller reads it by itself).
     std::optional<QStringList> qualifications(qint64 registration, const QString& half);
     // The distinct anomaly codes recorded for the registration at the control point, in order: for
     // half "A" or "B" that half's, for anything else either half's. No value as above.
@@ -65,6 +69,8 @@ private:
 
     sqlite3* m_db;
     std::optional<Version> m_version;
+    // Questions answered without a grouped read since the last change.
+    int m_singleReads = 0;
     QHash<qint64, std::vector<Qualification>> m_qualifications;
     QHash<qint64, std::vector<Anomaly>> m_anomalies;
     std::unique_ptr<SqliteStatement> m_qualificationsRead;

@@ -45,6 +45,19 @@ private:
     std::unique_ptr<Connection> m_connection;
 };
 
+namespace {
+
+// The expression asked after more than OpeningTexts::kSingleReads questions about a registration
+// of the chamber opening (7 × 7 × 7), in the same statement: answered from the opening's grouped
+// reads.
+QString afterManyQuestions(const QString& expression) {
+    return expression +
+           QStringLiteral(" FROM (SELECT COUNT(CONCATENA_DESTINO(23, 'A')) FROM REGISTRO_ABATE R, "
+                          "REGISTRO_ABATE S, REGISTRO_ABATE T)");
+}
+
+} // namespace
+
 QVariant SessionFunctionsTest::evaluate(const QString& expression) {
     Query query(*m_connection, QStringLiteral("SELECT ") + expression);
     query.execute();
@@ -337,14 +350,17 @@ void SessionFunctionsTest::concatenations_data() {
         QTest::newRow(each.name) << registrations(each.expression, 10) << each.expected;
         QTest::addRow("%s, in a chamber opening", each.name)
             << registrations(each.expression, 20) << each.expected;
+        QTest::addRow("%s, in a chamber opening, read with the others", each.name)
+            << afterManyQuestions(registrations(each.expression, 20)) << each.expected;
     }
     QTest::newRow("in an opening, without any") << QStringLiteral("CONCATENA_DESTINO(23, 'A')") << QVariant();
     QTest::newRow("every half of an opening in one statement")
         << QStringLiteral(
-               "GROUP_CONCAT(IFNULL(CONCATENA_DESTINO(ID_REGISTRO_ABATE, DECODE(BANDA, 1, 'A', 'B')), "
-               "'-') || '/' || IFNULL(CONCATENA_ANOMALIAS_PONTO_CTRL(ID_REGISTRO_ABATE, 'PH', 0, 0, "
-               "'AB'), '-'), ' | ') FROM (SELECT * FROM HISTORICO_ABERTURA_CAMARA_ITEM ORDER BY "
-               "ID_REGISTRO_ABATE, BANDA)")
+               "(SELECT GROUP_CONCAT(IFNULL(CONCATENA_DESTINO(ID_REGISTRO_ABATE, DECODE(BANDA, 1, 'A', "
+               "'B')), '-') || '/' || IFNULL(CONCATENA_ANOMALIAS_PONTO_CTRL(ID_REGISTRO_ABATE, 'PH', 0, "
+               "0, 'AB'), '-'), ' | ') FROM (SELECT * FROM HISTORICO_ABERTURA_CAMARA_ITEM, (SELECT "
+               "COUNT(CONCATENA_DESTINO(23, 'A')) FROM REGISTRO_ABATE R, REGISTRO_ABATE S, "
+               "REGISTRO_ABATE T) ORDER BY ID_REGISTRO_ABATE, BANDA))")
         << QVariant(QStringLiteral("HLT, UE, CHN/7,12,103 | UE, CHN/7,12,103 | -/- | UE/- | CHN/- | -/-"));
     QTest::newRow("rancher") << QStringLiteral("NOME_PECUARISTA_LOTE(5)")
                              << QVariant(QStringLiteral("José Araújo"));
@@ -360,11 +376,10 @@ void SessionFunctionsTest::concatenations() {
 // What an opening's texts were read as is not kept past a change of the database, by this
 // session or by another.
 void SessionFunctionsTest::openingTextsFollowTheDatabase() {
-    // Read from a table, as the report's statements call them: inside a read transaction.
-    const QString halfB =
-        QStringLiteral("CONCATENA_DESTINO(20, 'B') FROM REGISTRO_ABATE WHERE ID_REGISTRO_ABATE = 20");
-    const QString anomalies = QStringLiteral("CONCATENA_ANOMALIAS_PONTO_CTRL(21, 'PH', 0, 0, 'A') FROM "
-                                             "REGISTRO_ABATE WHERE ID_REGISTRO_ABATE = 21");
+    // Asked with many others, as the report's statements ask: from the opening's grouped reads.
+    const QString halfB = afterManyQuestions(QStringLiteral("CONCATENA_DESTINO(20, 'B')"));
+    const QString anomalies =
+        afterManyQuestions(QStringLiteral("CONCATENA_ANOMALIAS_PONTO_CTRL(21, 'PH', 0, 0, 'A')"));
     QCOMPARE(evaluate(halfB), QVariant(QStringLiteral("UE, CHN")));
     QVERIFY(evaluate(anomalies).isNull());
 
