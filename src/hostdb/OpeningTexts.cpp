@@ -41,40 +41,47 @@ void OpeningTexts::checkVersion() {
     }
 }
 
-SqliteStatement& OpeningTexts::statement(std::unique_ptr<SqliteStatement>& slot, const QString& name) {
-    if (!slot)
-        slot = std::make_unique<SqliteStatement>(m_db, hostSql(name), SQLITE_PREPARE_PERSISTENT);
-    else
-        slot->reset();
-    return *slot;
+bool OpeningTexts::read(qint64 registration) {
+    if (m_qualifications.contains(registration))
+        return true;
+    if (m_singleReads < kSingleReads) {
+        ++m_singleReads;
+        return false;
+    }
+    if (m_qualifications.size() > kMaxRegistrations) {
+        m_qualifications.clear();
+        m_anomalies.clear();
+    }
+    if (!m_groupedRead)
+        m_groupedRead = std::make_unique<SqliteStatement>(
+            m_db, hostSql(QStringLiteral("session/opening_texts")), SQLITE_PREPARE_PERSISTENT);
+    m_groupedRead->reset();
+    SqliteStatement& rows = *m_groupedRead;
+    rows.bindInt64(1, registration);
+    while (rows.step()) {
+        const qint64 each = rows.columnInt64(1);
+        if (rows.columnInt64(0) == 1) {
+            std::vector<Qualification>& kept = m_qualifications[each];
+            if (!rows.isNull(2))
+                kept.push_back(
+                    {rows.columnText(2), rows.columnInt64(3), !rows.isNull(4), rows.columnText(5)});
+        } else {
+            std::vector<Anomaly>& kept = m_anomalies[each];
+            if (!rows.isNull(2))
+                kept.push_back({rows.columnText(5), rows.columnText(2), rows.columnInt64(3)});
+        }
+    }
+    rows.reset();
+    return m_qualifications.contains(registration);
 }
 
 std::optional<QStringList> OpeningTexts::qualifications(qint64 registration, const QString& half) {
     checkVersion();
-    auto found = m_qualifications.constFind(registration);
-    if (found == m_qualifications.constEnd()) {
-        if (m_singleReads < kSingleReads) {
-            ++m_singleReads;
-            return std::nullopt;
-        }
-        if (m_qualifications.size() > kMaxRegistrations)
-            m_qualifications.clear();
-        SqliteStatement& read =
-            statement(m_qualificationsRead, QStringLiteral("session/opening_qualifications"));
-        read.bindInt64(1, registration);
-        while (read.step()) {
-            std::vector<Qualification>& rows = m_qualifications[read.columnInt64(0)];
-            if (!read.isNull(1))
-                rows.push_back(
-                    {read.columnText(1), read.columnInt64(2), !read.isNull(3), read.columnText(4)});
-        }
-        read.reset();
-        found = m_qualifications.constFind(registration);
-        if (found == m_qualifications.constEnd())
-            return std::nullopt;
-    }
+    if (!read(registration))
+        return std::nullopt;
+    const std::vector<Qualification>& rows = m_qualifications[registration];
     QStringList acronyms;
-    for (const Qualification& row : *found) {
+    for (const Qualification& row : rows) {
         if (!row.recorded)
             continue;
         if (isHalf(half)) {
@@ -85,7 +92,7 @@ std::optional<QStringList> OpeningTexts::qualifications(qint64 registration, con
         // Both halves: half A's, when half B has the same one (recorded or not).
         if (row.half != QLatin1String("A"))
             continue;
-        for (const Qualification& other : *found) {
+        for (const Qualification& other : rows) {
             if (other.half == QLatin1String("B") && other.destination == row.destination) {
                 acronyms << row.acronym;
                 break;
@@ -98,29 +105,11 @@ std::optional<QStringList> OpeningTexts::qualifications(qint64 registration, con
 std::optional<QStringList> OpeningTexts::anomalyCodes(qint64 registration, const QString& point,
                                                       const QString& half) {
     checkVersion();
-    auto found = m_anomalies.constFind(registration);
-    if (found == m_anomalies.constEnd()) {
-        if (m_singleReads < kSingleReads) {
-            ++m_singleReads;
-            return std::nullopt;
-        }
-        if (m_anomalies.size() > kMaxRegistrations)
-            m_anomalies.clear();
-        SqliteStatement& read = statement(m_anomaliesRead, QStringLiteral("session/opening_anomalies"));
-        read.bindInt64(1, registration);
-        while (read.step()) {
-            std::vector<Anomaly>& rows = m_anomalies[read.columnInt64(0)];
-            if (!read.isNull(1))
-                rows.push_back({read.columnText(1), read.columnText(2), read.columnInt64(3)});
-        }
-        read.reset();
-        found = m_anomalies.constFind(registration);
-        if (found == m_anomalies.constEnd())
-            return std::nullopt;
-    }
+    if (!read(registration))
+        return std::nullopt;
     QStringList codes;
     std::optional<qint64> last;
-    for (const Anomaly& row : *found) {
+    for (const Anomaly& row : m_anomalies[registration]) {
         if (row.point != point || (isHalf(half) && row.half != half) || row.code == last)
             continue;
         codes << QString::number(row.code);
@@ -130,8 +119,7 @@ std::optional<QStringList> OpeningTexts::anomalyCodes(qint64 registration, const
 }
 
 void OpeningTexts::finalizeStatements() {
-    m_qualificationsRead.reset();
-    m_anomaliesRead.reset();
+    m_groupedRead.reset();
 }
 
 } // namespace r10::hostdb
