@@ -23,6 +23,7 @@
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace r10::forms {
 
@@ -82,9 +83,17 @@ TCF_Preview7::TCF_Preview7(QWidget* parent)
         ui::runHandler(this, [this] {
             // Page 1 goes on the screen first: a later step may read the rest of a chamber opening's
             // thousands of half carcasses at once.
-            if (m_firstPageToPaint && isVisible()) {
+            if (m_firstPageToPaint) {
+                // Until the window is on the screen a repaint waits for it: so do the steps, for a
+                // moment (a window never shown must not stop the generation).
+                const bool exposed = windowHandle() && windowHandle()->isExposed();
+                if (!exposed && !m_firstPageWait.hasExpired(FirstPageWaitMs)) {
+                    m_nextStep.start();
+                    return;
+                }
                 m_firstPageToPaint = false;
-                ppViewer1->viewport()->repaint();
+                if (exposed)
+                    ppViewer1->viewport()->repaint();
             }
             if (m_run && generateStep())
                 m_nextStep.start();
@@ -347,6 +356,7 @@ void TCF_Preview7::generate() {
     while (ppViewer1->pageCount() == 0 && generateStep()) {
     }
     m_firstPageToPaint = true;
+    m_firstPageWait.start();
     if (m_run)
         m_nextStep.start();
 }

@@ -153,8 +153,11 @@ private:
     // Since the thumbnail list last heard of new pages (see showCompletedPages()).
     QElapsedTimer m_thumbnailsGrown;
     bool m_incomplete = false;
-    // Page 1 is still to be drawn on the screen before the generation goes on.
+    // Page 1 is still to be drawn on the screen before the generation goes on; the generation
+    // waits at most FirstPageWaitMs for the window to be shown.
     bool m_firstPageToPaint = false;
+    QElapsedTimer m_firstPageWait;
+    static constexpr int FirstPageWaitMs = 250;
     PageThumbnailModel* m_thumbnails;
     QPrinter m_printer;
     report::PdfMetadata m_archiveMetadata;

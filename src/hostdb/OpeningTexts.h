@@ -27,7 +27,7 @@ namespace r10::hostdb {
 class OpeningTexts {
 public:
     static constexpr int kSingleReads = 200;
-    static constexpr qsizetype kMaxRegistrations = 20000;
+    static constexpr qsizetype kMaxRegistrations = 10000;
 
     explicit OpeningTexts(sqlite3* db);
     ~OpeningTexts();
