@@ -837,9 +837,11 @@ void tst_PhReport::statusCutsThatReadAlikeWrap() {
     for (const QString& cell : {QStringLiteral("ppDBText1"), QStringLiteral("ppDBText32")}) {
         const QStringList printed = textsOf(document, cell);
         QCOMPARE(printed.size(), 4);
-        // Wrapped: every word is there, on more than one line.
+        // Wrapped: every word is there, on more than one line. The pages outlive the pointers
+        // into them.
+        const std::vector<Page> pages = allPages(document);
         QList<const TextElement*> wrapped;
-        for (const Page& page : allPages(document)) {
+        for (const Page& page : pages) {
             for (const TextElement* text : elementsOf<TextElement>(page, cell)) {
                 if (text->lines.size() > 1)
                     wrapped << text;
