@@ -2,7 +2,8 @@
 
 #include "hostdb/SqliteStatement.h"
 
-#include <QHash>
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -19,15 +20,16 @@ namespace r10::hostdb {
 // CONCATENA_ANOMALIAS_PONTO_CTRL return them, read for every registration of a chamber opening at
 // once. The report asks for them half carcass by half carcass, opening by opening: the first
 // question about a registration reads both of all the registrations of its openings in one
-// grouped read, and the other questions about the opening are answered from what was read. The first
-// kSingleReads questions after a change are answered without it (the caller reads the registration alone): a
-// preview's page 1 needs a few dozen, and the grouped read of an opening of thousands of half carcasses would
-// come before them. What is kept is forgotten as soon as the database changes (any connection's commit, this
-// one's writes), and when it grows past kMaxRegistrations.
+// grouped read, and the other questions about those openings are answered from what was read. The
+// first kSingleReads questions after a change are answered without it (the caller reads the
+// registration alone): a preview's page 1 needs a few dozen, and the grouped read of an opening of
+// thousands of half carcasses would come before them. Only the last openings read are kept (a
+// grouped read of others replaces them), in rows of a few numbers each, so that what is kept
+// stays a fraction of a megabyte whatever the day's size; it is forgotten as soon as the database
+// changes (any connection's commit, this one's writes).
 class OpeningTexts {
 public:
     static constexpr int kSingleReads = 200;
-    static constexpr qsizetype kMaxRegistrations = 10000;
 
     explicit OpeningTexts(sqlite3* db);
     ~OpeningTexts();
@@ -47,23 +49,43 @@ public:
     void finalizeStatements();
 
 private:
+    // Texts (halves, acronyms, control points) are indexes into m_words; kNone is a NULL one.
+    static constexpr int kNone = -1;
+
+    // One row of a registration's qualifications, or a row with half kNone for a registration
+    // without any (so that it is known to have none).
     struct Qualification {
-        QString half;
+        qint64 registration = 0;
         qint64 destination = 0;
+        int half = kNone;
+        int acronym = kNone;
         bool recorded = false; // the qualification exists
-        QString acronym;
     };
+    // One anomaly of a registration, or a row with half kNone as above.
     struct Anomaly {
-        QString point;
-        QString half;
+        qint64 registration = 0;
         qint64 code = 0;
+        int point = kNone;
+        int half = kNone;
+    };
+    // The rows of the openings read, each kind in the order of its registrations.
+    struct Openings {
+        std::vector<Qualification> qualifications;
+        std::vector<Anomaly> anomalies;
     };
 
     // Forgets everything when the database has changed since it was read.
     void checkVersion();
+    void forget();
     // Whether the registration's texts are kept, read with its openings' unless they are among the
     // first questions.
     bool read(qint64 registration);
+    // The index of the column's text (kNone for NULL), adding it when new: the rows repeat a few
+    // texts thousands of times.
+    int word(const SqliteStatement& rows, int column);
+    int word(QByteArrayView utf8);
+    QString text(int index) const;
+    bool isWord(int index, const QString& text) const;
 
     // The database's data version and this connection's change count when the texts were read.
     using Version = std::pair<unsigned, qint64>;
@@ -72,8 +94,12 @@ private:
     std::optional<Version> m_version;
     // Questions answered without a grouped read since the last change.
     int m_singleReads = 0;
-    QHash<qint64, std::vector<Qualification>> m_qualifications;
-    QHash<qint64, std::vector<Anomaly>> m_anomalies;
+    Openings m_kept;
+    struct Word {
+        QByteArray utf8;
+        QString text;
+    };
+    std::vector<Word> m_words;
     std::unique_ptr<SqliteStatement> m_groupedRead;
 };
 

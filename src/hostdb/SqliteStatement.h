@@ -3,6 +3,7 @@
 #include "platform/core/Error.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QVariant>
 
@@ -39,6 +40,8 @@ public:
     qint64 columnInt64(int column) const;
     double columnDouble(int column) const;
     QString columnText(int column) const;
+    // The column's text as UTF-8 bytes, without a copy: valid until the next step or reset.
+    QByteArrayView columnUtf8(int column) const;
     QByteArray columnBlob(int column) const;
 
 private:

@@ -97,13 +97,23 @@ void SessionFunctionsTest::initTestCase() {
     execute(QStringLiteral(
         "INSERT INTO HISTORICO_ANOMALIA (ID_REGISTRO_ABATE, PONTO_CONTROLE, BANDA, CODIGO) "
         "SELECT ID_REGISTRO_ABATE + 10, PONTO_CONTROLE, BANDA, CODIGO FROM HISTORICO_ANOMALIA"));
-    // The opening's line and chamber do not matter here.
+    // 24 is 10 once more, alone in a second opening.
+    execute(QStringLiteral("INSERT INTO REGISTRO_ABATE (ID_REGISTRO_ABATE) VALUES (24)"));
+    execute(QStringLiteral(
+        "INSERT INTO REGISTRO_ABATE_DESTINO (ID_REGISTRO_ABATE, BANDA, ID_DESTINO_ABATE) "
+        "SELECT 24, BANDA, ID_DESTINO_ABATE FROM REGISTRO_ABATE_DESTINO WHERE ID_REGISTRO_ABATE = 10"));
+    execute(
+        QStringLiteral("INSERT INTO HISTORICO_ANOMALIA (ID_REGISTRO_ABATE, PONTO_CONTROLE, BANDA, CODIGO) "
+                       "SELECT 24, PONTO_CONTROLE, BANDA, CODIGO FROM HISTORICO_ANOMALIA WHERE "
+                       "ID_REGISTRO_ABATE = 10"));
+    // The openings' line and chamber do not matter here.
     execute(QStringLiteral("PRAGMA foreign_keys = OFF"));
     execute(QStringLiteral("INSERT INTO HISTORICO_ABERTURA_CAMARA (ID_HISTORICO_ABERTURA_CAMARA, "
-                           "ID_LINHA_PRODUCAO, ID_CAMARA, DATA_ABATE) VALUES (1, 1, 1, '2026-12-07')"));
+                           "ID_LINHA_PRODUCAO, ID_CAMARA, DATA_ABATE) VALUES (1, 1, 1, '2026-12-07'), "
+                           "(2, 1, 2, '2026-12-07')"));
     execute(QStringLiteral("INSERT INTO HISTORICO_ABERTURA_CAMARA_ITEM (ID_HISTORICO_ABERTURA_CAMARA, "
                            "ID_REGISTRO_ABATE, BANDA) VALUES (1, 20, 1), (1, 20, 2), (1, 21, 1), (1, 22, 1), "
-                           "(1, 22, 2), (1, 23, 1)"));
+                           "(1, 22, 2), (1, 23, 1), (2, 24, 1)"));
     execute(QStringLiteral("PRAGMA foreign_keys = ON"));
     execute(QStringLiteral(
         "INSERT INTO LOTE_ABATE (ID_LOTE_ABATE, SEQUENCIA, NOME_PECUARISTA, PROPRIEDADE_RURAL) "
@@ -361,7 +371,15 @@ void SessionFunctionsTest::concatenations_data() {
                "0, 'AB'), '-'), ' | ') FROM (SELECT * FROM HISTORICO_ABERTURA_CAMARA_ITEM, (SELECT "
                "COUNT(CONCATENA_DESTINO(23, 'A')) FROM REGISTRO_ABATE R, REGISTRO_ABATE S, "
                "REGISTRO_ABATE T) ORDER BY ID_REGISTRO_ABATE, BANDA))")
-        << QVariant(QStringLiteral("HLT, UE, CHN/7,12,103 | UE, CHN/7,12,103 | -/- | UE/- | CHN/- | -/-"));
+        << QVariant(QStringLiteral("HLT, UE, CHN/7,12,103 | UE, CHN/7,12,103 | -/- | UE/- | CHN/- | -/- | "
+                                   "HLT, UE, CHN/7,12,103"));
+    // Only the openings last read are kept: asking about another reads it instead, and back.
+    QTest::newRow("two openings in turn")
+        << afterManyQuestions(QStringLiteral(
+               "CONCATENA_DESTINO(20, 'A') || '/' || CONCATENA_DESTINO(24, 'B') || '/' || "
+               "CONCATENA_DESTINO(22, 'A') || '/' || CONCATENA_ANOMALIAS_PONTO_CTRL(24, 'PH', 0, 0, 'A') || "
+               "'/' || CONCATENA_ANOMALIAS_PONTO_CTRL(20, 'PH', 0, 0, 'B')"))
+        << QVariant(QStringLiteral("HLT, UE, CHN/UE, CHN/UE/12,103/7,12"));
     QTest::newRow("rancher") << QStringLiteral("NOME_PECUARISTA_LOTE(5)")
                              << QVariant(QStringLiteral("José Araújo"));
     QTest::newRow("farm") << QStringLiteral("PROPRIEDADE_RURAL_LOTE(5)")
