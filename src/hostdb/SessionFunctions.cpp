@@ -11,6 +11,7 @@
 #include <QVariant>
 
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <sqlite3.h>
 
@@ -203,11 +204,21 @@ void toChar(Context* ctx, int argc, Value** argv) {
             resultText(ctx, textOf(argv[0]));
         return;
     }
-    const OracleNumberFormat model(textOf(argv[1]));
+    // A statement's model is a constant: SQLite keeps it parsed for the statement's other rows.
+    std::unique_ptr<OracleNumberFormat> parsed;
+    const auto* model = static_cast<const OracleNumberFormat*>(sqlite3_get_auxdata(ctx, 1));
+    if (!model) {
+        parsed = std::make_unique<OracleNumberFormat>(textOf(argv[1]));
+        model = parsed.get();
+    }
     const QVariant number = numberOf(argv[0]);
     resultText(ctx, number.typeId() == QMetaType::LongLong
-                        ? model.format(number.toLongLong(), state.decimalCharacter(), state.groupCharacter())
-                        : model.format(number.toDouble(), state.decimalCharacter(), state.groupCharacter()));
+                        ? model->format(number.toLongLong(), state.decimalCharacter(), state.groupCharacter())
+                        : model->format(number.toDouble(), state.decimalCharacter(), state.groupCharacter()));
+    // Last, as SQLite may destroy what it is handed before it returns.
+    if (parsed)
+        sqlite3_set_auxdata(ctx, 1, parsed.release(),
+                            [](void* kept) { delete static_cast<OracleNumberFormat*>(kept); });
 }
 
 // NULL matches NULL; two numbers compare as numbers, anything else as text.

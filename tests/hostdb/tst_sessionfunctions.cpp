@@ -170,6 +170,17 @@ void SessionFunctionsTest::toChar_data() {
         << QVariant(QStringLiteral(" 03- 0041-1"));
     QTest::newRow("number as text") << true << QStringLiteral("TO_CHAR('5.8', 'FM990D00')")
                                     << QVariant(QStringLiteral("5,80"));
+    // Over the rows of one statement: a constant model, and one that changes from row to row.
+    QTest::newRow("one model, many rows")
+        << true
+        << QStringLiteral("(SELECT GROUP_CONCAT(TO_CHAR(V, 'FM990D00'), ' ') FROM (SELECT 1.5 V UNION ALL "
+                          "SELECT 2.25 UNION ALL SELECT -3))")
+        << QVariant(QStringLiteral("1,50 2,25 -3,00"));
+    QTest::newRow("a model of each row")
+        << true
+        << QStringLiteral("(SELECT GROUP_CONCAT(TO_CHAR(V, M), '|') FROM (SELECT 1.5 V, 'FM990D00' M UNION "
+                          "ALL SELECT 2.25, 'FM9' UNION ALL SELECT 7, '000'))")
+        << QVariant(QStringLiteral("1,50|2| 007"));
     QTest::newRow("plain real") << true << QStringLiteral("TO_CHAR(2.5)") << QVariant(QStringLiteral("2,5"));
     QTest::newRow("plain integer") << true << QStringLiteral("TO_CHAR(42)") << QVariant(QStringLiteral("42"));
     QTest::newRow("plain text") << true << QStringLiteral("TO_CHAR('12')") << QVariant(QStringLiteral("12"));
