@@ -34,7 +34,9 @@ OpeningTexts::OpeningTexts(sqlite3* db)
 OpeningTexts::~OpeningTexts() = default;
 
 void OpeningTexts::forget() {
-    m_kept = {};
+    m_kept.clear();
+    m_keptRows = 0;
+    m_last = {};
     m_words.clear();
     m_singleReads = 0;
 }
@@ -78,16 +80,27 @@ bool OpeningTexts::isWord(int index, const QString& text) const {
     return index != kNone && m_words[static_cast<size_t>(index)].text == text;
 }
 
-bool OpeningTexts::read(qint64 registration) {
-    const auto isKept = [&](const Openings& openings) {
-        const auto rows = rowsOf(openings.qualifications, registration);
-        return rows.first != rows.second;
-    };
-    if (isKept(m_kept))
-        return true;
+const OpeningTexts::Openings* OpeningTexts::find(qint64 registration) const {
+    if (m_last.holds(registration))
+        return &m_last;
+    for (const Openings& each : m_kept) {
+        if (each.holds(registration))
+            return &each;
+    }
+    return nullptr;
+}
+
+bool OpeningTexts::Openings::holds(qint64 registration) const {
+    const auto rows = rowsOf(qualifications, registration);
+    return rows.first != rows.second;
+}
+
+const OpeningTexts::Openings* OpeningTexts::read(qint64 registration) {
+    if (const Openings* kept = find(registration))
+        return kept;
     if (m_singleReads < kSingleReads) {
         ++m_singleReads;
-        return false;
+        return nullptr;
     }
     if (!m_groupedRead)
         m_groupedRead = std::make_unique<SqliteStatement>(
@@ -106,19 +119,25 @@ bool OpeningTexts::read(qint64 registration) {
     }
     rows.reset();
     // A registration in no opening leaves the openings kept as they are.
-    if (!isKept(read))
-        return false;
+    if (!read.holds(registration))
+        return nullptr;
     read.qualifications.shrink_to_fit();
     read.anomalies.shrink_to_fit();
-    m_kept = std::move(read);
-    return true;
+    if (m_keptRows + read.rows() > kMaxKeptRows) {
+        m_last = std::move(read);
+        return &m_last;
+    }
+    m_keptRows += read.rows();
+    m_kept.push_back(std::move(read));
+    return &m_kept.back();
 }
 
 std::optional<QStringList> OpeningTexts::qualifications(qint64 registration, const QString& half) {
     checkVersion();
-    if (!read(registration))
+    const Openings* openings = read(registration);
+    if (!openings)
         return std::nullopt;
-    const auto [first, last] = rowsOf(m_kept.qualifications, registration);
+    const auto [first, last] = rowsOf(openings->qualifications, registration);
     const int halfA = word(QByteArrayView("A"));
     const int halfB = word(QByteArrayView("B"));
     const bool oneHalf = isHalf(half);
@@ -145,12 +164,13 @@ std::optional<QStringList> OpeningTexts::qualifications(qint64 registration, con
 std::optional<QStringList> OpeningTexts::anomalyCodes(qint64 registration, const QString& point,
                                                       const QString& half) {
     checkVersion();
-    if (!read(registration))
+    const Openings* openings = read(registration);
+    if (!openings)
         return std::nullopt;
     const bool oneHalf = isHalf(half);
     QStringList codes;
     std::optional<qint64> last;
-    const auto rows = rowsOf(m_kept.anomalies, registration);
+    const auto rows = rowsOf(openings->anomalies, registration);
     for (auto row = rows.first; row != rows.second; ++row) {
         if (row->half == kNone || !isWord(row->point, point) || (oneHalf && !isWord(row->half, half)) ||
             row->code == last)

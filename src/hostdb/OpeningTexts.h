@@ -23,13 +23,17 @@ namespace r10::hostdb {
 // grouped read, and the other questions about those openings are answered from what was read. The
 // first kSingleReads questions after a change are answered without it (the caller reads the
 // registration alone): a preview's page 1 needs a few dozen, and the grouped read of an opening of
-// thousands of half carcasses would come before them. Only the last openings read are kept (a
-// grouped read of others replaces them), in rows of a few numbers each, so that what is kept
-// stays a fraction of a megabyte whatever the day's size; it is forgotten as soon as the database
-// changes (any connection's commit, this one's writes).
+// thousands of half carcasses would come before them. What was read is kept in rows of a few
+// numbers each: the openings read first up to kMaxKeptRows, and beyond them the one read last
+// only, since the report's statements go over the day's openings in turn, more than once, and an
+// opening read again would only push out the next one they need. Everything is forgotten as soon
+// as the database changes (any connection's commit, this one's writes).
 class OpeningTexts {
 public:
     static constexpr int kSingleReads = 200;
+    // Rows (24 or 32 bytes each, so at most 2 MiB) of the openings read first: every opening of a
+    // day of 8,000 animals, one of a day of 100,000 (the preview's peak memory leaves no more).
+    static constexpr size_t kMaxKeptRows = 64 * 1024;
 
     explicit OpeningTexts(sqlite3* db);
     ~OpeningTexts();
@@ -68,18 +72,22 @@ private:
         int point = kNone;
         int half = kNone;
     };
-    // The rows of the openings read, each kind in the order of its registrations.
+    // The rows of one grouped read, each kind in the order of its registrations.
     struct Openings {
         std::vector<Qualification> qualifications;
         std::vector<Anomaly> anomalies;
+
+        bool holds(qint64 registration) const;
+        size_t rows() const { return qualifications.size() + anomalies.size(); }
     };
 
     // Forgets everything when the database has changed since it was read.
     void checkVersion();
     void forget();
-    // Whether the registration's texts are kept, read with its openings' unless they are among the
-    // first questions.
-    bool read(qint64 registration);
+    const Openings* find(qint64 registration) const;
+    // The kept rows that hold the registration's texts, read with its openings' unless they are
+    // among the first questions; null when they are not kept.
+    const Openings* read(qint64 registration);
     // The index of the column's text (kNone for NULL), adding it when new: the rows repeat a few
     // texts thousands of times.
     int word(const SqliteStatement& rows, int column);
@@ -94,7 +102,10 @@ private:
     std::optional<Version> m_version;
     // Questions answered without a grouped read since the last change.
     int m_singleReads = 0;
-    Openings m_kept;
+    // The grouped reads kept within the budget, and their rows; the last one beyond it.
+    std::vector<Openings> m_kept;
+    size_t m_keptRows = 0;
+    Openings m_last;
     struct Word {
         QByteArray utf8;
         QString text;
