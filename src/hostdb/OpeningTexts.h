@@ -33,7 +33,7 @@ public:
     static constexpr int kSingleReads = 200;
     // Rows (24 or 32 bytes each, so at most 2 MiB) of the openings read first: every opening of a
     // day of 8,000 animals, one of a day of 100,000 (the preview's peak memory leaves no more).
-    static constexpr size_t kMaxKeptRows = 64 * 1024;
+    static constexpr size_t kMaxKeptRows = size_t{64} * 1024;
 
     explicit OpeningTexts(sqlite3* db);
     ~OpeningTexts();
