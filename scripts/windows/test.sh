@@ -12,6 +12,19 @@ export R10_LINUX_R10PH="$PWD/$LINUX_BUILD_DIR/apps/r10ph/r10ph"
 bash scripts/windows/build.sh
 BUILD_DIR="${R10_BUILD_DIR:-build-win32}"
 export R10_WINEPREFIX="$PWD/$BUILD_DIR/wine-prefix"
-# No Wine process outlives the tests.
-trap 'WINEPREFIX="$R10_WINEPREFIX" wineserver -k 2>/dev/null || true' EXIT
+# The module's windows are real ones, drawn by Wine on an X display: without one (CI), a private
+# Xvfb for the run, on the display R10_XVFB_DISPLAY names (":21") or else on a free one it picks;
+# it writes the number once it accepts clients.
+xvfb=""
+if [ -z "${DISPLAY:-}" ]; then
+  ready="$(mktemp)"
+  # shellcheck disable=SC2086 # the display, when given, is one word
+  Xvfb ${R10_XVFB_DISPLAY:-} -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$ready" 2>/dev/null &
+  xvfb=$!
+  for _ in $(seq 100); do [ -s "$ready" ] && break; sleep 0.1; done
+  export DISPLAY=":$(head -1 "$ready")"
+  rm -f "$ready"
+fi
+# No Wine process or X server of the run outlives the tests.
+trap 'WINEPREFIX="$R10_WINEPREFIX" wineserver -k 2>/dev/null || true; if [ -n "$xvfb" ]; then kill "$xvfb"; fi' EXIT
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)"

@@ -21,9 +21,11 @@
  * the database); a later call reports what is missing ("A conexão com o banco de dados não está
  * aberta.").
  *
- * Windows: modal calls run their own event loop. Modeless windows need the host to run a Qt
- * event loop (QApplication::exec) or, on Linux, a GLib main loop (Qt uses GLib's main context
- * there); a host running neither shows the window but it never responds.
+ * Windows: modal calls run their own event loop. Modeless windows need the host's thread to go on
+ * pumping its messages: on Windows any message loop does (GetMessage, TranslateMessage for typed
+ * text, DispatchMessage), Qt's posted events and timers being messages of a window of the thread;
+ * on Linux the host runs a Qt event loop (QApplication::exec) or a GLib main loop (Qt uses GLib's
+ * main context there). A host running none shows the window but it never responds.
  *
  * Exit: the module lets go of its windows, dialogs and connection on LibExit, or by itself when
  * the Qt application object quits or is destroyed, whichever comes first; a host may therefore

@@ -12,11 +12,16 @@
 //                      code page on Windows: Windows-1252 in Brazil)
 //   host_clock.db      a database whose server clock runs four hours ahead of the computer's
 //   host_clock.conn    its connection text
+//   host_demo.db       a slaughter day of the demo plant dated today, the day the report window
+//                      opens on: some 70 pages for the preview to build while it is shown
+//   host_demo.conn     its connection text (user R10, company 1)
 
+#include "hostdb/DemoDataGenerator.h"
 #include "hostdb/HostDatabase.h"
 #include "support/TestDatabase.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -68,6 +73,16 @@ int main(int argc, char** argv) {
         const TestDatabase clock = TestDatabase::hostCompanies(scratchPath(QStringLiteral("host_clock.db")));
         r10::hostdb::HostDatabase::open(clock.path()).setServerClockOffset(qint64(4) * 3600);
         writeFile(folder + QStringLiteral("/host_clock.conn"), clock.connectionText(QStringLiteral("15")));
+        const TestDatabase demo(scratchPath(QStringLiteral("host_demo.db")),
+                                {db.user().name, db.user().password, db.user().rolePassword, {1, 2}});
+        r10::hostdb::DemoOptions day;
+        day.days = 1;
+        day.start = QDate::currentDate();
+        day.animalsPerDay = 3000;
+        day.chambers = 12;
+        r10::hostdb::HostDatabase demoDatabase = r10::hostdb::HostDatabase::open(demo.path());
+        r10::hostdb::DemoDataGenerator(day).fill(demoDatabase);
+        writeFile(folder + QStringLiteral("/host_demo.conn"), demo.connectionText(QStringLiteral("1")));
         std::printf("host databases and connection texts in %s\n", qPrintable(folder));
         return 0;
     } catch (const std::exception& error) {

@@ -120,6 +120,52 @@ void TstHosts::hostRuns_data() {
                         QStringLiteral("> report=1"), error, reportWindow,
                         QStringLiteral("> exit\n> unload\n> end")},
                        {}};
+        // A host that pumps its own messages (GetMessage, TranslateMessage, DispatchMessage) and
+        // calls the module from inside that loop, as the product's host runs its menu's commands;
+        // the keys go through Windows' input queue and the window's state is read back from the
+        // system: its windows, and what the module's fields and boxes copy to the clipboard.
+        const QString filterWindow = QStringLiteral("R10 - Registro de pH em Meias Carcaças");
+        const QString waitFilter = QStringLiteral("wait=") + filterWindow;
+        const QString copy = QStringLiteral("keys=ctrl+a ctrl+c");
+        QTest::newRow(
+            "C host's own message loop: a modeless window, its lookup and preview, two windows, LibExit")
+            << HostRun{
+                   cHost,
+                   {library, QStringLiteral("loop"), QStringLiteral("threads"),
+                    connectStep(QStringLiteral("host_demo.conn")), QStringLiteral("company=1"),
+                    QStringLiteral("report=0"), waitFilter, QStringLiteral("windows"),
+                    // Enter as Tab to the qualification list, F3 there: the lookup, modal
+                    // inside the modeless window; Esc gives the window back.
+                    QStringLiteral("keys=Return Return F3"), QStringLiteral("wait=Pesquisa "),
+                    QStringLiteral("windows"), QStringLiteral("keys=Escape"), waitFilter,
+                    // Text through the keyboard and TranslateMessage, accented letters too.
+                    QStringLiteral("type=UE"), QStringLiteral("type=ação"), copy, QStringLiteral("clipboard"),
+                    QStringLiteral("keys=BackSpace"),
+                    // Visualiza (Alt+V): the preview, modal over the window, on page 1 (its page
+                    // field copies it); Sair (Alt+S) closes it and gives the window back.
+                    QStringLiteral("keys=alt+v"), QStringLiteral("wait=Visualização"), copy,
+                    QStringLiteral("clipboard"), QStringLiteral("keys=alt+s"), waitFilter,
+                    QStringLiteral("gone=Visualização"),
+                    // A second modeless window beside the first; LibExit with both open.
+                    QStringLiteral("report=0"), waitFilter, QStringLiteral("windows"), QStringLiteral("exit"),
+                    QStringLiteral("windows"), QStringLiteral("threads"), QStringLiteral("unload")},
+                   true,
+                   windowsPlatform,
+                   {},
+                   {QStringLiteral("> loop\nthreads: 2 (c_host.exe, c_host.exe)"),
+                    QStringLiteral("> report=0\nreturned: report=0\n> ") + waitFilter,
+                    QStringLiteral("window: ") + filterWindow + QStringLiteral(" (visible, active)"),
+                    QStringLiteral("window: Pesquisa  (visible, active)\nwindow: ") + filterWindow +
+                        QStringLiteral(" (visible, disabled)"),
+                    QStringLiteral("clipboard: UEação"), QStringLiteral("> wait=Visualização\nclipboard: 1"),
+                    QStringLiteral("> gone=Visualização\n> report=0\nreturned: report=0"),
+                    QStringLiteral("window: ") + filterWindow +
+                        QStringLiteral(" (visible, active)\nwindow: ") + filterWindow +
+                        QStringLiteral(" (visible)"),
+                    QStringLiteral("> exit\nreturned: exit\nwindows end\nthreads: "),
+                    QStringLiteral("> unload\nreturned: unload\nhost: loop ended\n> end")},
+                   // No thread of the module's or Qt's outlives LibExit.
+                   {QStringLiteral("r10.dll"), QStringLiteral("Qt6")}};
         // The host's text in its code page, or in UTF-8 after a byte order mark: an accented password
         // and database folder connect either way.
         for (const auto& [name, file] :

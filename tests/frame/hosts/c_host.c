@@ -11,6 +11,9 @@
  *     locale         prints the C locale and how numbers print and read, on standard output
  *     close=MS       from then on closes the module's windows every MS milliseconds, as a user
  *                    would, printing "closing window: TITLE" once for each (Windows)
+ *     loop           shows the host's own window and runs the steps after it from inside its
+ *                    message loop, one per turn, as the product's host runs its menu's commands
+ *                    (Windows; the steps only that loop knows are in c_host_win.c)
  *
  * Like most C programs it never calls setlocale itself: its locale is "C" throughout. A call that
  * breaks the calling convention (the stack pointer moved) ends the host with status 4. */
@@ -38,6 +41,41 @@ static char* readFile(const char* path) {
     return text;
 }
 
+int runStep(Module* module, const char* step) {
+    int broken = 0;
+    fprintf(stderr, "> %s\n", step);
+    if (strncmp(step, "connect=", 8) == 0) {
+        char* text = strcmp(step + 8, "-") == 0 ? NULL : readFile(step + 8);
+        if (!text && strcmp(step + 8, "-") != 0) {
+            fprintf(stderr, "cannot read %s\n", step + 8);
+            return 2;
+        }
+        broken = callDBSyncXE(module, text);
+        free(text);
+    } else if (strncmp(step, "company=", 8) == 0) {
+        broken = callSetEmpresa(module, atof(step + 8));
+    } else if (strncmp(step, "report=", 7) == 0) {
+        broken = callReport(module, (unsigned char)atoi(step + 7));
+    } else if (strcmp(step, "exit") == 0) {
+        broken = callLibExit(module);
+    } else if (strcmp(step, "unload") == 0) {
+        if (unloadModule(module) != 0)
+            fprintf(stderr, "the module could not be unloaded\n");
+    } else if (strncmp(step, "close=", 6) == 0) {
+        if (startClosingWindows((unsigned)atoi(step + 6)) != 0) {
+            fprintf(stderr, "no windows to close on this system\n");
+            return 2;
+        }
+    } else if (strcmp(step, "locale") == 0) {
+        printf("LC_ALL=%s LC_NUMERIC=%s printf=%g strtod=%g\n", setlocale(LC_ALL, NULL),
+               setlocale(LC_NUMERIC, NULL), 1.5, strtod("2.5", NULL));
+    } else {
+        fprintf(stderr, "unknown step %s\n", step);
+        return 2;
+    }
+    return broken ? 4 : 0;
+}
+
 int main(int argc, char** argv) {
     if (argc < 2) {
         fprintf(stderr, "usage: c_host LIBRARY STEP...\n");
@@ -53,40 +91,16 @@ int main(int argc, char** argv) {
     }
 
     for (int i = 2; i < argc; ++i) {
-        const char* step = argv[i];
-        int broken = 0;
-        fprintf(stderr, "> %s\n", step);
-        if (strncmp(step, "connect=", 8) == 0) {
-            char* text = strcmp(step + 8, "-") == 0 ? NULL : readFile(step + 8);
-            if (!text && strcmp(step + 8, "-") != 0) {
-                fprintf(stderr, "cannot read %s\n", step + 8);
-                return 2;
-            }
-            broken = callDBSyncXE(module, text);
-            free(text);
-        } else if (strncmp(step, "company=", 8) == 0) {
-            broken = callSetEmpresa(module, atof(step + 8));
-        } else if (strncmp(step, "report=", 7) == 0) {
-            broken = callReport(module, (unsigned char)atoi(step + 7));
-        } else if (strcmp(step, "exit") == 0) {
-            broken = callLibExit(module);
-        } else if (strcmp(step, "unload") == 0) {
-            if (unloadModule(module) != 0)
-                fprintf(stderr, "the module could not be unloaded\n");
-        } else if (strncmp(step, "close=", 6) == 0) {
-            if (startClosingWindows((unsigned)atoi(step + 6)) != 0) {
-                fprintf(stderr, "no windows to close on this system\n");
-                return 2;
-            }
-        } else if (strcmp(step, "locale") == 0) {
-            printf("LC_ALL=%s LC_NUMERIC=%s printf=%g strtod=%g\n", setlocale(LC_ALL, NULL),
-                   setlocale(LC_NUMERIC, NULL), 1.5, strtod("2.5", NULL));
-        } else {
-            fprintf(stderr, "unknown step %s\n", step);
-            return 2;
+        if (strcmp(argv[i], "loop") == 0) {
+            fprintf(stderr, "> loop\n");
+            const int status = runMessageLoop(module, (const char* const*)argv + i + 1, argc - i - 1);
+            if (status != 0)
+                return status;
+            break;
         }
-        if (broken)
-            return 4;
+        const int status = runStep(module, argv[i]);
+        if (status != 0)
+            return status;
     }
     fprintf(stderr, "> end\n");
     return 0;

@@ -77,3 +77,11 @@ int startClosingWindows(unsigned milliseconds) {
     (void)milliseconds;
     return 1;
 }
+
+int runMessageLoop(Module* module, const char* const* steps, int count) {
+    (void)module;
+    (void)steps;
+    (void)count;
+    fprintf(stderr, "no message loop of its own on this system\n");
+    return 2;
+}
