@@ -110,7 +110,8 @@ endfunction()
 
 # r10_add_test(NAME SOURCES ... [DEPS ...] [LABELS ...] [QTEST] [LINUX_ONLY REASON])
 # Registers one test executable with CTest, labelled LABELS (the folder's label when not given).
-# GUI tests run on the offscreen platform, every test under a pinned locale and time zone.
+# GUI tests run on the offscreen platform (on Windows, those labelled gui on the windows platform),
+# every test under a pinned locale and time zone.
 # LINUX_ONLY: the test needs what only Linux has (REASON says what, in one line); it carries the
 # label linux, and the Windows build neither builds it nor runs it: it registers it disabled, with
 # the reason as its command (ctest -N -V -L linux lists them).
@@ -136,8 +137,18 @@ function(r10_add_test name)
     return()
   endif()
   # The scratch folder as the test program names it (a cross-built one runs under an emulator).
+  # The window tests show their windows for real on Windows (Wine draws them on the X display
+  # scripts/windows/test.sh gives it), offscreen elsewhere.
+  # Under Wine a window test that hangs ends well before the others' limit.
+  if(WIN32 AND "gui" IN_LIST ARG_LABELS)
+    set(platform windows)
+    set(timeout 180)
+  else()
+    set(platform offscreen)
+    set(timeout 600)
+  endif()
   set(environment
-      "QT_QPA_PLATFORM=offscreen;TZ=America/Sao_Paulo;LANG=pt_BR.UTF-8;R10_TEST_TMP=${R10_TARGET_PATH_PREFIX}${CMAKE_BINARY_DIR}/test-tmp")
+      "QT_QPA_PLATFORM=${platform};TZ=America/Sao_Paulo;LANG=pt_BR.UTF-8;R10_TEST_TMP=${R10_TARGET_PATH_PREFIX}${CMAKE_BINARY_DIR}/test-tmp")
   if(ARG_QTEST AND WIN32)
     # Under Wine, what QtTest writes to standard output is lost: it writes a file, which the
     # emulator (scripts/windows/wine-run.sh) prints when the test ends.
@@ -149,7 +160,7 @@ function(r10_add_test name)
   endif()
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "${environment}"
-    TIMEOUT 600
+    TIMEOUT ${timeout}
     LABELS "${ARG_LABELS}")
   get_property(checked DIRECTORY PROPERTY R10_TESTS_CHECKED)
   if(NOT checked)

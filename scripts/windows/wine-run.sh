@@ -6,8 +6,8 @@
 #
 # The Wine prefix is a private one (R10_WINEPREFIX, default ~/.cache/r10-win32/wine), made on first
 # use as a Brazilian user's Windows: locale pt-BR, ANSI code page 1252, Arial drawn with Liberation
-# Sans (its metric twin), no crash dialog; windows go to the X display when DISPLAY is set, else
-# they exist without one (Wine's null display driver). DLLs are found in the program's folder, then
+# Sans (its metric twin), no crash dialog; windows go to one virtual desktop of 1280x1024 on the X
+# display when DISPLAY is set, else they exist without one (Wine's null display driver). DLLs are found in the program's folder, then
 # in DEPS/bin (Qt and the libraries) and the MinGW runtime. The Linux environment reaches the
 # program, QT_* variables too (Wine itself drops those: wine-env.c). R10_TEST_LOG names the file a
 # test writes its log to: it is printed when the test ends.
@@ -34,7 +34,7 @@ LOCALES="$CACHE/locale"
 in_locale=(env -u LC_ALL -u LC_CTYPE -u LC_MESSAGES -u LC_NUMERIC -u LANGUAGE LOCPATH="$LOCALES" LANG=pt_BR.UTF-8)
 
 # What the prefix is made of; a prefix made by another recipe is made again.
-RECIPE="r10 prefix 2: pt_BR, Arial=Liberation Sans, no crash dialog, Graphics=x11,null"
+RECIPE="r10 prefix 3: pt_BR, Arial=Liberation Sans, no crash dialog, Graphics=x11,null, desktop 1280x1024"
 STARTER="$CACHE/wine-env-$(sha256sum "$SCRIPTS/wine-env.c" | cut -c1-12).exe"
 
 make_prefix() {
@@ -59,12 +59,24 @@ make_prefix() {
     "${in_locale[@]}" wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
       >/dev/null 2>&1
     "${in_locale[@]}" wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d x11,null /f >/dev/null 2>&1
+    # One virtual desktop, in which Wine places, activates, paints and frames the windows itself, as
+    # Windows does; without it each window is an X window of its own, which on a display with no
+    # window manager (Xvfb) is painted late and makes every show and hide wait for X.
+    "${in_locale[@]}" wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
+    "${in_locale[@]}" wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1280x1024 /f \
+      >/dev/null 2>&1
     wineserver -w
     echo "$RECIPE" >"$WINEPREFIX/.r10-recipe"
   fi
   exec 9>&-
 }
 make_prefix
+# Wine's server and its services (services.exe, plugplay.exe, ...) outlive the program that starts
+# them and keep its output open: a test would last, and a window test run into its time limit, as
+# long as they live. Started here, apart from the program's output, they end a minute after the
+# last program.
+wineserver -p60 </dev/null >/dev/null 2>&1 || true
+"${in_locale[@]}" wineboot </dev/null >/dev/null 2>&1 || true
 
 runtime="$(dirname "$(i686-w64-mingw32-g++-posix -print-libgcc-file-name)")"
 paths=("$(cd "$(dirname "$PROGRAM")" && pwd)")

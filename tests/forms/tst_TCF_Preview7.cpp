@@ -304,11 +304,24 @@ void TestPreview::pagesAreDrawnOncePerZoom() {
             viewer->firstPage();
             viewer->viewport()->repaint();
         };
+        // The cache holds some 100 pages at page width of the window's size on an 800 x 600 screen
+        // (the offscreen platform's, where the window is maximised); on a larger screen a page
+        // weighs more. The pages are counted at that size, once the window system has given it.
+        preview.setWindowState(Qt::WindowNoState);
+        preview.resize(800, 600);
+        QSize size;
+        int steady = 0;
+        for (int turn = 0; turn < 100 && steady < 5; ++turn) {
+            QTest::qWait(10);
+            steady = viewer->viewport()->size() == size ? steady + 1 : 0;
+            size = viewer->viewport()->size();
+        }
         viewer->viewport()->repaint();
+        const int firstPageDrawn = viewer->pagesDrawn();
         pageThroughAll();
         QCOMPARE(viewer->absolutePageNo(), 1);
         const int drawn = viewer->pagesDrawn();
-        QCOMPARE(drawn, 100);
+        QCOMPARE(drawn - firstPageDrawn, 99);
         pageThroughAll();
         QCOMPARE(viewer->pagesDrawn(), drawn);
 
