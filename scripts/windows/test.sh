@@ -22,7 +22,8 @@ if [ -z "${DISPLAY:-}" ]; then
   Xvfb ${R10_XVFB_DISPLAY:-} -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$ready" 2>/dev/null &
   xvfb=$!
   for _ in $(seq 100); do [ -s "$ready" ] && break; sleep 0.1; done
-  export DISPLAY=":$(head -1 "$ready")"
+  DISPLAY=":$(head -1 "$ready")"
+  export DISPLAY
   rm -f "$ready"
 fi
 # No Wine process or X server of the run outlives the tests.
