@@ -28,4 +28,6 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 # No Wine process or X server of the run outlives the tests.
 trap 'WINEPREFIX="$R10_WINEPREFIX" wineserver -k 2>/dev/null || true; if [ -n "$xvfb" ]; then kill "$xvfb"; fi' EXIT
+# Wine's server and services for the run, before the tests that start at once race to start them.
+bash scripts/windows/wine-run.sh --start
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)"

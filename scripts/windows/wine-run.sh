@@ -3,6 +3,7 @@
 # (cmake/toolchains/i686-w64-mingw32.cmake), and a way to run r10ph.exe or r10host.exe by hand.
 #
 # Usage: wine-run.sh [--prefix DEPS] PROGRAM.exe [ARGUMENTS...]
+#        wine-run.sh --start    makes the prefix and starts Wine's server and services, nothing more
 #
 # The Wine prefix is a private one (R10_WINEPREFIX, default ~/.cache/r10-win32/wine), made on first
 # use as a Brazilian user's Windows: locale pt-BR, ANSI code page 1252, Arial drawn with Liberation
@@ -77,6 +78,7 @@ make_prefix
 # last program.
 wineserver -p60 </dev/null >/dev/null 2>&1 || true
 "${in_locale[@]}" wineboot </dev/null >/dev/null 2>&1 || true
+if [ "$PROGRAM" = --start ]; then exit 0; fi
 
 runtime="$(dirname "$(i686-w64-mingw32-g++-posix -print-libgcc-file-name)")"
 paths=("$(cd "$(dirname "$PROGRAM")" && pwd)")
