@@ -2,7 +2,8 @@
 # Installs the Debian 12 packages the project needs (only those missing), then configures and
 # builds into ./build (or R10_BUILD_DIR): the targets named as arguments, or everything. Used by
 # both quick-start commands and by CI. R10_GATES=ON also installs the tools of scripts/gates.sh;
-# R10_WERROR and R10_SANITIZE (ON/OFF) set the CMake options of the same names.
+# R10_WERROR and R10_SANITIZE (ON/OFF) set the CMake options of the same names. dpkg-dev computes
+# the Debian package's dependencies; lintian and debootstrap are for the package's test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,6 +17,7 @@ PACKAGES=(
   poppler-utils qpdf unzip
   xvfb xauth
   cups printer-driver-cups-pdf
+  dpkg-dev lintian debootstrap
 )
 if [ "${R10_GATES:-OFF}" = ON ]; then PACKAGES+=(clang-format clang-tidy); fi
 
