@@ -132,10 +132,12 @@ Writer csv(const CommandLine& args) {
     };
 }
 
+// The same rows, and the properties the report's PDF carries.
 Writer xlsx(const CommandLine& args) {
     return [path = args.value(QStringLiteral("xlsx"))](const ReportRun& run) {
         const report::DataTable table = ph::HalfCarcassTable::read(run.report.data());
-        report::XlsxExporter::write(table, path, QStringLiteral("Registro de pH"));
+        report::XlsxExporter::write(table, path, QStringLiteral("Registro de pH"),
+                                    ph::PhRegisterMetadata::of(run.report));
         return writtenRows(path, table);
     };
 }

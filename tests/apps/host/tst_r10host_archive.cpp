@@ -3,6 +3,7 @@
 // loading the module.
 
 #include "support/Program.h"
+#include "support/SpecialFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,7 @@ class tst_R10hostArchive : public QObject {
 private slots:
     void refused_data();
     void refused();
+    void endlessDeviceRefused();
 };
 
 void tst_R10hostArchive::refused_data() {
@@ -46,6 +48,16 @@ void tst_R10hostArchive::refused() {
 
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.contains(message), qPrintable(run.err));
+}
+
+// Refused without reading: /dev/zero was read until the process aborted.
+void tst_R10hostArchive::endlessDeviceRefused() {
+    const r10::test::ProgramRun run =
+        r10::test::runProgram(QStringLiteral(R10HOST_PATH),
+                              {QStringLiteral("--archive"), r10::test::endlessDevice(),
+                               QStringLiteral("--library"), QStringLiteral("/nonexistent/libr10.so")});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(QStringLiteral("não é um arquivo comum")), qPrintable(run.err));
 }
 
 QTEST_GUILESS_MAIN(tst_R10hostArchive)

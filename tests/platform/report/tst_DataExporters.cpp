@@ -5,8 +5,10 @@
 #include "ReportTestSupport.h"
 
 #include "platform/core/Error.h"
+#include "platform/os/FileSystem.h"
 #include "platform/report/export/CsvExporter.h"
 #include "platform/report/export/XlsxExporter.h"
+#include "support/SmallDisk.h"
 #include "support/Zip.h"
 
 #include <QFile>
@@ -109,6 +111,8 @@ private slots:
     void csvFile();
     void xlsxTypedCells_data();
     void xlsxTypedCells();
+    void xlsxPropertiesAndColumnWidths();
+    void xlsxScratchOnFullDisk();
     void failedWriteLeavesNoFile_data();
     void failedWriteLeavesNoFile();
 };
@@ -139,6 +143,12 @@ void tst_DataExporters::csvField_data() {
         << Type::Text << 0 << QVariant(QStringLiteral("=1+1")) << QStringLiteral("'=1+1");
     QTest::newRow("negative-looking text")
         << Type::Text << 0 << QVariant(QStringLiteral("-3")) << QStringLiteral("'-3");
+    QTest::newRow("formula after a tab")
+        << Type::Text << 0 << QVariant(QStringLiteral("\t=9+9")) << QStringLiteral("'\t=9+9");
+    QTest::newRow("formula after a carriage return")
+        << Type::Text << 0 << QVariant(QStringLiteral("\r=9+9")) << QStringLiteral("\"'\r=9+9\"");
+    QTest::newRow("formula after a line feed")
+        << Type::Text << 0 << QVariant(QStringLiteral("\n@SUM(1)")) << QStringLiteral("\"'\n@SUM(1)\"");
 }
 
 void tst_DataExporters::csvField() {
@@ -237,6 +247,60 @@ void tst_DataExporters::xlsxTypedCells() {
     };
     QCOMPARE(formatOf(QStringLiteral("B2")), QStringLiteral("dd/mm/yyyy hh:mm"));
     QCOMPARE(formatOf(QStringLiteral("D2")), QStringLiteral("0.00"));
+}
+
+void tst_DataExporters::xlsxPropertiesAndColumnWidths() {
+    DataTable table;
+    const QString qualifications = QStringLiteral("CHN, HLT, LST, RUS, UE, Cota Hilton");
+    table.columns = {{QStringLiteral("Lote"), Type::Integer},
+                     {QStringLiteral("Conforme Para"), Type::Text},
+                     {QStringLiteral("Abertura"), Type::DateTime}};
+    table.rows = {{12, qualifications, Opening}, {7, QStringLiteral("UE"), Opening}};
+    PdfMetadata properties;
+    properties.title = QStringLiteral("Registro de pH em Meias Carcaças – ABATE BOVINO – 15/12/2026");
+    properties.author = QStringLiteral("INSPETOR");
+    properties.subject = QStringLiteral("Situação: Todas");
+    properties.created = Opening;
+    const QString path = tempPath(QStringLiteral("properties.xlsx"));
+    XlsxExporter::write(table, path, QStringLiteral("Registro de pH"), properties);
+
+    const QString core = QString::fromUtf8(unzip(path, QStringLiteral("docProps/core.xml")));
+    QVERIFY2(core.contains(QStringLiteral("<dc:title>") + properties.title + QStringLiteral("</dc:title>")),
+             qPrintable(core));
+    QVERIFY2(core.contains(QStringLiteral("<dc:creator>INSPETOR</dc:creator>")), qPrintable(core));
+    QVERIFY2(core.contains(QStringLiteral("<dc:subject>Situação: Todas</dc:subject>")), qPrintable(core));
+
+    // Widths in characters: the longest value, or the heading and its filter button.
+    std::map<int, double> widths;
+    for (const QXmlStreamAttributes& column :
+         elements(unzip(path, QStringLiteral("xl/worksheets/sheet1.xml")), QStringLiteral("col")))
+        widths[column.value(QLatin1String("min")).toInt()] = column.value(QLatin1String("width")).toDouble();
+    QVERIFY2(widths[2] >= qualifications.size(), qPrintable(QString::number(widths[2])));
+    QVERIFY2(widths[1] >= QStringLiteral("Lote").size() + 3, qPrintable(QString::number(widths[1])));
+    QVERIFY2(widths[3] >= QStringLiteral("15/12/2026 07:30").size(), qPrintable(QString::number(widths[3])));
+}
+
+// The workbook is put together in the temporary folder first; that folder being full is said in
+// the user's words, not libxlsxwriter's ("Zip generic error ZIP_ERRNO").
+void tst_DataExporters::xlsxScratchOnFullDisk() {
+    r10::test::SmallDisk disk(qint64(1024) * 1024);
+    if (!disk.isMounted())
+        QSKIP(qPrintable(disk.skipReason()));
+    disk.fill(0);
+    const QByteArray variable = r10::os::temporaryFolderVariable().toLatin1();
+    const QByteArray previous = qgetenv(variable.constData());
+    const auto restore = qScopeGuard([&] { qputenv(variable.constData(), previous); });
+    qputenv(variable.constData(), QFile::encodeName(disk.path()));
+    const QString path = tempPath(QStringLiteral("scratch-full.xlsx"));
+    try {
+        XlsxExporter::write(sample(), path, QStringLiteral("Registro de pH"));
+        QFAIL("the workbook was written on a full disk");
+    } catch (const r10::Error& error) {
+        QVERIFY2(error.message().contains(QStringLiteral("não há espaço livre no disco")),
+                 qPrintable(error.message()));
+        QVERIFY2(!error.message().contains(QStringLiteral("ZIP")), qPrintable(error.message()));
+    }
+    QVERIFY(!QFile::exists(path));
 }
 
 void tst_DataExporters::failedWriteLeavesNoFile_data() {

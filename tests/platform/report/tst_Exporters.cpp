@@ -25,6 +25,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <limits>
+
 using namespace r10::report;
 using namespace r10::report::test;
 
@@ -63,6 +65,7 @@ private slots:
     void pngHasThePageSizeAtTheDpi_data();
     void pngHasThePageSizeAtTheDpi();
     void jsonDumpShape();
+    void jsonHasNoNonFiniteNumber();
     void exportersReportEveryPage_data();
     void exportersReportEveryPage();
     void failedExportLeavesNoFile();
@@ -74,6 +77,7 @@ private slots:
     void refusesTargetsThatAreNotRegularFiles();
     void followsALinkToARegularFile();
     void pageSetReplacesTheEarlierSetWhole();
+    void pageSetWithoutPagesKeepsTheEarlierSet();
     void pageSetFailingAtAnyPageKeepsTheEarlierSet_data();
     void pageSetFailingAtAnyPageKeepsTheEarlierSet();
 
@@ -236,6 +240,29 @@ void tst_Exporters::jsonDumpShape() {
     QCOMPARE(elements.at(3).toObject().value(QStringLiteral("align")).toString(), QStringLiteral("right"));
     // Same model, same bytes.
     QCOMPARE(JsonExporter::toJson(ReportFiller().fill(m_report)), json);
+}
+
+// A length that is no number, as only a damaged model would hold, is written null: the file stays
+// JSON that every reader takes.
+void tst_Exporters::jsonHasNoNonFiniteNumber() {
+    Document document;
+    Page page;
+    page.number = 1;
+    page.sizeMm = QSizeF(297, std::numeric_limits<double>::infinity());
+    page.elements = {BoxElement{QRectF(5, 5, 50, std::numeric_limits<double>::quiet_NaN()), QColor(Qt::red),
+                                std::nullopt, kThinLineMm, QStringLiteral("ppShape1"),
+                                QStringLiteral("ppDetailBand5")}};
+    document.appendPage(page);
+    const QByteArray json = JsonExporter::toJson(document);
+    QJsonParseError error;
+    const QJsonObject root = QJsonDocument::fromJson(json, &error).object();
+    QVERIFY2(error.error == QJsonParseError::NoError,
+             qPrintable(error.errorString() + QLatin1Char('\n') + QString::fromUtf8(json)));
+    const QJsonObject first = root.value(QStringLiteral("pages")).toArray().at(0).toObject();
+    QVERIFY(first.value(QStringLiteral("height_mm")).isNull());
+    const QJsonObject box = first.value(QStringLiteral("elements")).toArray().at(0).toObject();
+    QVERIFY(box.value(QStringLiteral("h")).isNull());
+    QCOMPARE(box.value(QStringLiteral("w")).toDouble(), 50.0);
 }
 
 void tst_Exporters::exportersReportEveryPage_data() {
@@ -473,6 +500,21 @@ Document pagesOf(const Document& document, int count) {
 }
 
 } // namespace
+
+// A document with nothing to write replaces nothing.
+void tst_Exporters::pageSetWithoutPagesKeepsTheEarlierSet() {
+    QTemporaryDir dir(tempPath(QStringLiteral("pages-XXXXXX")));
+    PngExporter::writePages(pagesOf(m_document, 2), dir.path(), 20);
+    const QMap<QString, QByteArray> before = folderContents(dir.path());
+    try {
+        PngExporter::writePages(Document(), dir.path(), 20);
+        QFAIL("an empty page set was written");
+    } catch (const r10::UserError& error) {
+        QVERIFY2(error.message().contains(QStringLiteral("não tem nenhuma página")),
+                 qPrintable(error.message()));
+    }
+    QCOMPARE(folderContents(dir.path()), before);
+}
 
 void tst_Exporters::pageSetReplacesTheEarlierSetWhole() {
     QTemporaryDir dir(tempPath(QStringLiteral("pages-XXXXXX")));

@@ -1,6 +1,7 @@
 // Report archives: what is saved comes back the same (the page model's dump, the pictures, the
-// properties), each picture is stored once, and files that are not archives of this format are
-// refused with a message that says why.
+// properties), each picture is stored once, and files that are not archives of this format, or
+// hold what no report has, are refused with a message that says why, before memory or time goes
+// into them; devices and FIFOs are refused without being read.
 
 #include "ReportTestSupport.h"
 
@@ -8,8 +9,15 @@
 #include "platform/report/archive/ReportArchive.h"
 #include "platform/report/export/JsonExporter.h"
 
+#include "support/SpecialFiles.h"
+
+#include <QCryptographicHash>
 #include <QFile>
 #include <QTest>
+#include <QtEndian>
+
+#include <functional>
+#include <limits>
 
 using namespace r10::report;
 using namespace r10::report::test;
@@ -61,6 +69,55 @@ Document sample(int pages) {
     return document;
 }
 
+// An archive around a payload of the test's own making, as toBytes frames one.
+QByteArray pack(const QByteArray& data) {
+    const QByteArray payload = qCompress(data);
+    QByteArray bytes("R10ARQ\r\n\x00\x01", 10);
+    bytes += QCryptographicHash::hash(payload, QCryptographicHash::Sha256);
+    return bytes + payload;
+}
+
+// A payload: the properties and the title as toBytes writes them, then what body writes.
+QByteArray payload(const std::function<void(QDataStream&)>& body) {
+    QByteArray data;
+    QDataStream out(&data, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_6_0);
+    out << QString() << QString() << QString() << QString() << QDateTime(QDate(2026, 12, 15), QTime(7, 30))
+        << false << QStringLiteral("Report");
+    body(out);
+    return data;
+}
+
+// One page with one element, whatever it holds.
+Document onePage(const Element& element, QSizeF sizeMm = QSizeF(297, 210)) {
+    Document document;
+    Page page;
+    page.number = 1;
+    page.sizeMm = sizeMm;
+    page.elements = {element};
+    document.appendPage(page);
+    return document;
+}
+
+BoxElement box(const QRectF& rectMm, double strokeMm = kThinLineMm) {
+    return BoxElement{rectMm,
+                      QColor(Qt::red),
+                      QColor(Qt::black),
+                      strokeMm,
+                      QStringLiteral("ppShape1"),
+                      QStringLiteral("ppDetailBand5")};
+}
+
+TextElement text(double sizePt) {
+    TextElement element;
+    element.rectMm = QRectF(10, 10, 50, 5);
+    element.text = QStringLiteral("Câmara 1");
+    element.style = font(9, false, Qt::AlignLeft);
+    element.style.sizePt = sizePt;
+    element.lines = {{element.text, QPointF(10, 14)}};
+    return element;
+}
+
 PdfMetadata properties() {
     PdfMetadata metadata;
     metadata.title = QStringLiteral("Registro de pH em Meias Carcaças – Linha Bovinos – 14/12/2026");
@@ -80,6 +137,11 @@ private slots:
     void pictureStoredOnce();
     void refused_data();
     void refused();
+    void implausible_data();
+    void implausible();
+    void largerThanAnyArchive();
+    void specialFilesNotRead_data();
+    void specialFilesNotRead();
     void fileRoundTripAndMissingFile();
 };
 
@@ -136,6 +198,123 @@ void tst_ReportArchive::refused() {
     } catch (const r10::UserError& error) {
         QVERIFY2(error.message().contains(message), qPrintable(error.message()));
         QVERIFY2(error.message().contains(QStringLiteral("x.r10arq")), qPrintable(error.message()));
+    }
+}
+
+// Archives made of what no report holds: each is refused as damaged, saying what is wrong, before
+// a page is drawn (a box of NaN height hangs the raster engine) or a large allocation is made.
+void tst_ReportArchive::implausible_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("reason");
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double infinity = std::numeric_limits<double>::infinity();
+
+    QTest::newRow("box of NaN height") << ReportArchive::toBytes(onePage(box(QRectF(5, 5, 50, nan))))
+                                       << QStringLiteral("página 1, elemento 1: medida inválida (nan mm)");
+    QTest::newRow("box ten kilometres wide") << ReportArchive::toBytes(onePage(box(QRectF(5, 5, 1e7, 4))))
+                                             << QStringLiteral("medida inválida (1e+07 mm)");
+    QTest::newRow("line to infinity")
+        << ReportArchive::toBytes(
+               onePage(LineElement{QLineF(0, 0, infinity, 10), QColor(Qt::black), kThinLineMm,
+                                   QStringLiteral("ppLine1"), QStringLiteral("ppFooterBand1")}))
+        << QStringLiteral("medida inválida (inf mm)");
+    TextElement baseline = text(9);
+    baseline.lines.front().baselineMm = QPointF(nan, 14);
+    QTest::newRow("text line at NaN")
+        << ReportArchive::toBytes(onePage(baseline)) << QStringLiteral("medida inválida (nan mm)");
+    QTest::newRow("negative stroke") << ReportArchive::toBytes(onePage(box(QRectF(5, 5, 50, 4), -1)))
+                                     << QStringLiteral("espessura de linha inválida (-1 mm)");
+    QTest::newRow("font of no size") << ReportArchive::toBytes(onePage(text(0)))
+                                     << QStringLiteral("tamanho de fonte inválido (0 pt)");
+    QTest::newRow("font of a million points") << ReportArchive::toBytes(onePage(text(1e6)))
+                                              << QStringLiteral("tamanho de fonte inválido (1e+06 pt)");
+    QTest::newRow("font of NaN points")
+        << ReportArchive::toBytes(onePage(text(nan))) << QStringLiteral("tamanho de fonte inválido (nan pt)");
+    QTest::newRow("page of NaN width")
+        << ReportArchive::toBytes(onePage(box(QRectF(5, 5, 50, 4)), QSizeF(nan, 210)))
+        << QStringLiteral("página 1: tamanho da página inválido (nan × 210 mm)");
+    QTest::newRow("page a kilometre long")
+        << ReportArchive::toBytes(onePage(box(QRectF(5, 5, 50, 4)), QSizeF(297, 1e6)))
+        << QStringLiteral("tamanho da página inválido (297 × 1e+06 mm)");
+    QTest::newRow("no page") << ReportArchive::toBytes(Document()) << QStringLiteral("não há nenhuma página");
+    QTest::newRow("four billion pictures")
+        << pack(payload([](QDataStream& out) { out << quint32(0xFFFFFFF0); }))
+        << QStringLiteral("a contagem 4294967280 passa do que o arquivo contém");
+    QTest::newRow("a billion elements on a page") << pack(payload([](QDataStream& out) {
+        out << quint32(0) << quint32(1) << qint32(1) << QSizeF(297, 210) << quint32(1000000000);
+    })) << QStringLiteral("página 1: a contagem 1000000000 passa do que o arquivo contém");
+    QTest::newRow("picture of 60000 × 60000 pixels") << pack(payload([](QDataStream& out) {
+        out << quint32(1) << qint32(1);
+        // A PNG's signature and the start of its header chunk: width and height.
+        QByteArray png("\x89PNG\r\n\x1a\n\x00\x00\x00\x0dIHDR", 16);
+        png.resize(24);
+        qToBigEndian<quint32>(60000, png.data() + 16);
+        qToBigEndian<quint32>(60000, png.data() + 20);
+        out.writeRawData(png.constData(), int(png.size()));
+        out.writeRawData(QByteArray(64, '\0').constData(), 64);
+    })) << QStringLiteral("imagem 1: tamanho inválido (60000 × 60000 pixels)");
+    QTest::newRow("a picture that is no PNG")
+        << pack(payload([](QDataStream& out) { out << quint32(1) << qint32(1) << QByteArray(40, 'B'); }))
+        << QStringLiteral("imagem 1: não é uma imagem PNG");
+    // Four bytes that expand, the header says, to 400 MB.
+    QByteArray bomb = qCompress(QByteArray(16, 'x'));
+    qToBigEndian<quint32>(400u * 1024 * 1024, bomb.data());
+    QByteArray framed("R10ARQ\r\n\x00\x01", 10);
+    framed += QCryptographicHash::hash(bomb, QCryptographicHash::Sha256) + bomb;
+    QTest::newRow("declared size beyond what zlib makes")
+        << framed << QStringLiteral("o tamanho declarado dos dados, 419430400 bytes, não é plausível");
+}
+
+void tst_ReportArchive::implausible() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    try {
+        ReportArchive::fromBytes(bytes, QStringLiteral("x.r10arq"));
+        QFAIL("accepted");
+    } catch (const r10::UserError& error) {
+        QVERIFY2(error.message().contains(QStringLiteral("\"x.r10arq\" está danificado")),
+                 qPrintable(error.message()));
+        QVERIFY2(error.message().contains(reason), qPrintable(error.message()));
+    }
+}
+
+void tst_ReportArchive::largerThanAnyArchive() {
+    QByteArray bytes = ReportArchive::toBytes(sample(1));
+    bytes.resize(qsizetype(129) * 1024 * 1024);
+    QVERIFY_THROWS_EXCEPTION(r10::UserError, ReportArchive::fromBytes(bytes, QStringLiteral("x.r10arq")));
+    try {
+        ReportArchive::fromBytes(bytes, QStringLiteral("x.r10arq"));
+    } catch (const r10::UserError& error) {
+        QVERIFY2(error.message().contains(QStringLiteral("é grande demais (mais de 128 MB)")),
+                 qPrintable(error.message()));
+    }
+}
+
+void tst_ReportArchive::specialFilesNotRead_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("an endless device") << QStringLiteral("device");
+    QTest::newRow("a FIFO without a writer") << QStringLiteral("fifo");
+    QTest::newRow("a folder") << QStringLiteral("folder");
+}
+
+void tst_ReportArchive::specialFilesNotRead() {
+    QFETCH(QString, kind);
+    QString path = r10::test::endlessDevice();
+    if (kind == QLatin1String("fifo")) {
+        path = tempPath(QStringLiteral("archive.fifo"));
+        QFile::remove(path);
+        if (!r10::test::makeFifo(path))
+            QSKIP("this system has no FIFO in its folders");
+    } else if (kind == QLatin1String("folder")) {
+        path = tempPath(QStringLiteral("archive-folder.r10arq"));
+        QVERIFY(QDir().mkpath(path));
+    }
+    try {
+        ReportArchive::read(path);
+        QFAIL("read");
+    } catch (const r10::UserError& error) {
+        QVERIFY2(error.message().contains(QStringLiteral("não é um arquivo comum")),
+                 qPrintable(error.message()));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "hostdb/SqliteStatement.h"
 #include "platform/db/Connection.h"
 #include "platform/os/FileSystem.h"
+#include "platform/report/archive/ReportArchive.h"
 #include "support/Fixture.h"
 #include "support/Program.h"
 #include "support/SmallDisk.h"
@@ -189,6 +190,9 @@ private slots:
     void archiveExportedWithoutDatabase();
     void archiveRefused_data();
     void archiveRefused();
+    void archiveOfASpecialFileRefused_data();
+    void archiveOfASpecialFileRefused();
+    void archiveWithoutPagesKeepsThePngSet();
 };
 
 void tst_R10phReport::pdfMatchesJsonDump() {
@@ -801,6 +805,57 @@ void tst_R10phReport::archiveRefused() {
     QCOMPARE(run.exitCode, exitCode);
     QVERIFY2(run.err.startsWith(QStringLiteral("Erro: ")) && run.err.contains(message), qPrintable(run.err));
     QVERIFY(!QFile::exists(out));
+}
+
+void tst_R10phReport::archiveOfASpecialFileRefused_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("endless device") << QStringLiteral("device");
+    QTest::newRow("FIFO without a writer") << QStringLiteral("fifo");
+}
+
+// Refused without reading: /dev/zero read until memory ran out, a FIFO waited for ever.
+void tst_R10phReport::archiveOfASpecialFileRefused() {
+    QFETCH(QString, kind);
+    Day2Chambers day;
+    QString path = r10::test::endlessDevice();
+    if (kind == QLatin1String("fifo")) {
+        path = day.output(QStringLiteral("archive.fifo"));
+        if (!r10::test::makeFifo(path))
+            QSKIP("this system has no FIFO in its folders");
+    }
+    const QString out = day.output(QStringLiteral("out.json"));
+    const Run run = r10phAlone({QStringLiteral("archive"), path, QStringLiteral("--json"), out});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(
+                 QStringLiteral(
+                     "Erro: Não foi possível abrir o arquivo de relatório \"%1\": não é um arquivo comum.")
+                     .arg(path)),
+             qPrintable(run.err));
+    QVERIFY(!QFile::exists(out));
+}
+
+// An archive of no page has nothing to write: the earlier page set stays.
+void tst_R10phReport::archiveWithoutPagesKeepsThePngSet() {
+    Day2Chambers day;
+    const QString pngs = day.output(QStringLiteral("paginas"));
+    QVERIFY(QDir().mkpath(pngs));
+    QFile earlier(pngs + QStringLiteral("/pagina-001.png"));
+    QVERIFY(earlier.open(QIODevice::WriteOnly) && earlier.write("earlier page") == 12);
+    earlier.close();
+    const QString archive = day.output(QStringLiteral("empty.r10arq"));
+    QFile file(archive);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    const QByteArray bytes = r10::report::ReportArchive::toBytes(r10::report::Document());
+    QCOMPARE(file.write(bytes), bytes.size());
+    file.close();
+
+    const Run run = r10phAlone({QStringLiteral("archive"), archive, QStringLiteral("--png"), pngs});
+
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(QStringLiteral("não há nenhuma página")), qPrintable(run.err));
+    QCOMPARE(QDir(pngs).entryList(QDir::Files), QStringList{QStringLiteral("pagina-001.png")});
+    QVERIFY(earlier.open(QIODevice::ReadOnly));
+    QCOMPARE(earlier.readAll(), QByteArray("earlier page"));
 }
 
 QTEST_GUILESS_MAIN(tst_R10phReport)

@@ -1,6 +1,7 @@
 #include "platform/report/archive/ReportArchive.h"
 
 #include "platform/core/Error.h"
+#include "platform/os/FileSystem.h"
 #include "platform/report/export/OutputFile.h"
 
 #include <QCryptographicHash>
@@ -12,6 +13,8 @@
 #include <QStandardPaths>
 #include <QtEndian>
 
+#include <cerrno>
+#include <cmath>
 #include <optional>
 
 namespace r10::report {
@@ -21,15 +24,41 @@ namespace {
 constexpr QByteArrayView Signature("R10ARQ\r\n", 8);
 constexpr int HashSize = 32;
 constexpr qsizetype HeaderSize = 8 + 2 + HashSize;
-// Larger than any report the module makes; a payload that claims more is not believed.
-constexpr quint32 MaxPayloadBytes = 512u * 1024 * 1024;
+// qCompress puts the size of the data it compressed (quint32, big endian) before them.
+constexpr qsizetype DeclaredSizeBytes = 4;
+// zlib never makes data more than about 1,032 times smaller, so a payload that declares more than
+// that of its compressed bytes is not believed (and no memory is spent on it).
+constexpr qint64 MaxCompressionRatio = 1032;
+// The limits of what is believed, each far above any report the module makes (an opening of a few
+// hundred half carcasses takes about 100 KB of page model a page, a tenth of that compressed).
+struct Limits {
+    static constexpr quint32 PayloadBytes = 512u * 1024 * 1024;
+    static constexpr qint64 FileBytes = qint64{128} * 1024 * 1024;
+    static constexpr double PageSideMm = 1500;    // longer than A0
+    static constexpr double CoordinateMm = 10000; // ten metres either way
+    static constexpr double StrokeMm = 100;
+    static constexpr double FontPt = 500;
+    static constexpr qint64 ImageBytes = qint64{256} * 1024 * 1024; // all the pictures, decoded
+};
 constexpr QDataStream::Version StreamVersion = QDataStream::Qt_6_0;
 
-[[noreturn]] void damaged(const QString& name) {
+// reason, when given, says what is wrong, for the one who looks into it.
+[[noreturn]] void damaged(const QString& name, const QString& reason = {}) {
     throw UserError(
-        QStringLiteral("O arquivo de relatório \"%1\" está danificado e não pode ser aberto. Gere o "
+        QStringLiteral("O arquivo de relatório \"%1\" está danificado e não pode ser aberto%2. Gere o "
                        "relatório de novo ou use outra cópia do arquivo.")
-            .arg(name));
+            .arg(name, reason.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(reason)));
+}
+
+[[noreturn]] void tooLarge(const QString& name) {
+    throw UserError(QStringLiteral("O arquivo de relatório \"%1\" é grande demais (mais de %2 MB) e não foi "
+                                   "aberto.")
+                        .arg(name)
+                        .arg(Limits::FileBytes / (1024 * 1024)));
+}
+
+QString numberText(double value) {
+    return QString::number(value, 'g', 6);
 }
 
 enum class Kind : quint8 { Text = 0, Box = 1, Line = 2, Image = 3 };
@@ -101,14 +130,17 @@ private:
 
 // Reading -------------------------------------------------------------------------------------------
 
-// Every read checks the stream: a short or inconsistent payload ends the reading as damaged.
+// Every read checks the stream: a short or inconsistent payload ends the reading as damaged, and so
+// does a value no report has (a length that is not a finite number of millimetres or is out of
+// bounds, a font size out of bounds, a count of more items than bytes left): drawing them would
+// hang or exhaust the renderer.
 class PayloadReader {
 public:
     PayloadReader(QDataStream& in, const QString& name)
         : m_in(in)
         , m_name(name) {}
 
-    [[noreturn]] void damaged() const { report::damaged(m_name); }
+    [[noreturn]] void damaged(const QString& reason = {}) const { report::damaged(m_name, reason); }
 
     template <typename T> T get() {
         T value{};
@@ -127,40 +159,123 @@ public:
     Document document() {
         Document document;
         document.title = get<QString>();
-        const quint32 imageCount = get<quint32>();
+        const quint32 imageCount = count();
         for (quint32 i = 0; i < imageCount; ++i)
-            m_images.push_back(get<QImage>());
-        const quint32 pageCount = get<quint32>();
+            m_images.push_back(image());
+        const quint32 pageCount = count();
+        if (pageCount == 0)
+            damaged(QStringLiteral("não há nenhuma página"));
         for (quint32 p = 0; p < pageCount; ++p) {
+            m_where = QStringLiteral("página %1").arg(p + 1);
             Page page;
             page.number = get<qint32>();
             page.sizeMm = get<QSizeF>();
-            const quint32 elementCount = get<quint32>();
-            for (quint32 e = 0; e < elementCount; ++e)
+            if (!(page.sizeMm.width() > 0 && page.sizeMm.width() <= Limits::PageSideMm &&
+                  page.sizeMm.height() > 0 && page.sizeMm.height() <= Limits::PageSideMm))
+                outOfBounds(QStringLiteral("tamanho da página inválido"),
+                            numberText(page.sizeMm.width()) + QStringLiteral(" × ") +
+                                numberText(page.sizeMm.height()) + QStringLiteral(" mm"));
+            const quint32 elementCount = count();
+            for (quint32 e = 0; e < elementCount; ++e) {
+                m_where = QStringLiteral("página %1, elemento %2").arg(p + 1).arg(e + 1);
                 page.elements.push_back(element());
+            }
             document.appendPage(page);
         }
         return document;
     }
 
 private:
+    [[noreturn]] void outOfBounds(const QString& what, const QString& value) const {
+        damaged(QStringLiteral("%1: %2 (%3)").arg(m_where, what, value));
+    }
+
+    // A count of items that each take at least a byte of what is left.
+    quint32 count() {
+        const quint32 value = get<quint32>();
+        if (value > m_in.device()->bytesAvailable())
+            damaged(QStringLiteral("%1a contagem %2 passa do que o arquivo contém")
+                        .arg(m_where.isEmpty() ? QString() : m_where + QStringLiteral(": "))
+                        .arg(value));
+        return value;
+    }
+
+    double coordinate(double value) const {
+        if (!std::isfinite(value) || std::abs(value) > Limits::CoordinateMm)
+            outOfBounds(QStringLiteral("medida inválida"), numberText(value) + QStringLiteral(" mm"));
+        return value;
+    }
+    QRectF rect() {
+        const QRectF value = get<QRectF>();
+        for (const double part : {value.x(), value.y(), value.width(), value.height()})
+            coordinate(part);
+        return value;
+    }
+    QPointF point() {
+        const QPointF value = get<QPointF>();
+        coordinate(value.x());
+        coordinate(value.y());
+        return value;
+    }
+    QLineF line() {
+        const QLineF value = get<QLineF>();
+        for (const double part : {value.x1(), value.y1(), value.x2(), value.y2()})
+            coordinate(part);
+        return value;
+    }
+    double strokeWidth() {
+        const double value = get<double>();
+        if (!(value >= 0 && value <= Limits::StrokeMm))
+            outOfBounds(QStringLiteral("espessura de linha inválida"),
+                        numberText(value) + QStringLiteral(" mm"));
+        return value;
+    }
+    double fontSize() {
+        const double value = get<double>();
+        if (!(value > 0 && value <= Limits::FontPt))
+            outOfBounds(QStringLiteral("tamanho de fonte inválido"),
+                        numberText(value) + QStringLiteral(" pt"));
+        return value;
+    }
+
+    // A picture as QDataStream stores it (a marker, 0 for a null picture, then a PNG), its size read
+    // from the PNG's header before anything is decoded, so that all the pictures together stay
+    // within their budget.
+    QImage image() {
+        m_where = QStringLiteral("imagem %1").arg(m_images.size() + 1);
+        static constexpr char PngSignature[] = "\x89PNG\r\n\x1a\n";
+        // marker (4), signature (8), IHDR length and type (8), width and height (4 + 4)
+        const QByteArray head = m_in.device()->peek(4 + 8 + 8 + 8);
+        if (head.size() >= 4 && qFromBigEndian<qint32>(head.constData()) == 0)
+            return get<QImage>();
+        if (head.size() < 28 || head.mid(4, 8) != QByteArrayView(PngSignature, 8))
+            damaged(QStringLiteral("%1: não é uma imagem PNG").arg(m_where));
+        const qint64 width = qFromBigEndian<quint32>(head.constData() + 20);
+        const qint64 height = qFromBigEndian<quint32>(head.constData() + 24);
+        m_imageBytes += width * height * 4;
+        if (width > 65535 || height > 65535 || m_imageBytes > Limits::ImageBytes)
+            outOfBounds(QStringLiteral("tamanho inválido"),
+                        QStringLiteral("%1 × %2 pixels").arg(width).arg(height));
+        return get<QImage>();
+    }
+
     Element element() {
         switch (Kind(get<quint8>())) {
         case Kind::Text: {
             TextElement text;
-            text.rectMm = get<QRectF>();
+            text.rectMm = rect();
             text.text = get<QString>();
             text.style.family = get<QString>();
-            text.style.sizePt = get<double>();
+            text.style.sizePt = fontSize();
             text.style.bold = get<bool>();
             text.style.italic = get<bool>();
             text.style.color = get<QColor>();
             text.style.alignment = Qt::Alignment(get<qint32>());
-            const quint32 lineCount = get<quint32>();
+            const quint32 lineCount = count();
             for (quint32 i = 0; i < lineCount; ++i) {
                 TextLine line;
                 line.text = get<QString>();
-                line.baselineMm = get<QPointF>();
+                line.baselineMm = point();
                 text.lines.push_back(std::move(line));
             }
             text.object = get<QString>();
@@ -169,26 +284,26 @@ private:
         }
         case Kind::Box: {
             BoxElement box;
-            box.rectMm = get<QRectF>();
+            box.rectMm = rect();
             box.fill = color();
             box.stroke = color();
-            box.strokeWidthMm = get<double>();
+            box.strokeWidthMm = strokeWidth();
             box.object = get<QString>();
             box.band = get<QString>();
             return box;
         }
         case Kind::Line: {
             LineElement line;
-            line.lineMm = get<QLineF>();
+            line.lineMm = this->line();
             line.color = get<QColor>();
-            line.widthMm = get<double>();
+            line.widthMm = strokeWidth();
             line.object = get<QString>();
             line.band = get<QString>();
             return line;
         }
         case Kind::Image: {
             ImageElement image;
-            image.rectMm = get<QRectF>();
+            image.rectMm = rect();
             const quint32 index = get<quint32>();
             if (index >= m_images.size())
                 damaged();
@@ -203,7 +318,9 @@ private:
 
     QDataStream& m_in;
     QString m_name;
+    QString m_where;
     std::vector<QImage> m_images;
+    qint64 m_imageBytes = 0;
 };
 
 } // namespace
@@ -249,12 +366,19 @@ ReportArchive::Contents ReportArchive::fromBytes(const QByteArray& bytes, const 
                 .arg(name)
                 .arg(version)
                 .arg(FormatVersion));
-    const QByteArray payload = bytes.mid(HeaderSize);
+    if (bytes.size() > Limits::FileBytes)
+        tooLarge(name);
+    QByteArray payload = bytes.mid(HeaderSize);
     const QByteArray hash = bytes.mid(Signature.size() + 2, HashSize);
-    if (QCryptographicHash::hash(payload, QCryptographicHash::Sha256) != hash || payload.size() < 4 ||
-        qFromBigEndian<quint32>(payload.constData()) > MaxPayloadBytes)
+    if (payload.size() < DeclaredSizeBytes ||
+        QCryptographicHash::hash(payload, QCryptographicHash::Sha256) != hash)
         damaged(name);
-    const QByteArray data = qUncompress(payload);
+    const quint32 declared = qFromBigEndian<quint32>(payload.constData());
+    if (declared > Limits::PayloadBytes || declared > MaxCompressionRatio * payload.size())
+        damaged(name,
+                QStringLiteral("o tamanho declarado dos dados, %1 bytes, não é plausível").arg(declared));
+    QByteArray data = qUncompress(payload);
+    payload = QByteArray(); // the compressed bytes go before the pages are built
     if (data.isEmpty())
         damaged(name);
 
@@ -283,13 +407,33 @@ void ReportArchive::write(const QString& filePath, const Document& document, con
 }
 
 ReportArchive::Contents ReportArchive::read(const QString& filePath) {
+    const auto refuse = [&filePath](const QString& reason) {
+        throw UserError(QStringLiteral("Não foi possível abrir o arquivo de relatório \"%1\": %2.")
+                            .arg(filePath, reason));
+    };
+    // Asked before opening: opening a FIFO would wait for a writer, a device could be endless.
+    switch (os::fileKind(filePath)) {
+    case os::FileKind::Regular:
+        break;
+    case os::FileKind::Missing:
+        refuse(os::SystemError::fromErrno(ENOENT).text());
+        break;
+    default:
+        refuse(QStringLiteral("não é um arquivo comum"));
+    }
+    const QString name = QFileInfo(filePath).fileName();
     QFile file(filePath);
+    os::SystemError::clearLast();
     if (!file.open(QIODevice::ReadOnly))
-        throw UserError(QStringLiteral("Não foi possível abrir o arquivo de relatório \"%1\": %2")
-                            .arg(filePath, file.errorString()));
-    if (file.size() > qint64(HeaderSize) + MaxPayloadBytes)
-        damaged(QFileInfo(filePath).fileName());
-    return fromBytes(file.readAll(), QFileInfo(filePath).fileName());
+        refuse(os::SystemError::last().text(file.errorString()));
+    if (file.size() > Limits::FileBytes)
+        tooLarge(name);
+    // No more than the limit, even if the file grows meanwhile.
+    os::SystemError::clearLast();
+    const QByteArray bytes = file.read(Limits::FileBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        refuse(os::SystemError::last().text(file.errorString()));
+    return fromBytes(bytes, name);
 }
 
 } // namespace r10::report

@@ -25,8 +25,9 @@ QString field(const QVariant& value, const DataTable::Column& column) {
         break;
     }
     // A spreadsheet would run a text that starts like a formula; the apostrophe keeps it a text.
+    // Spreadsheets drop leading tabs and line ends as they read a cell, so those start one too.
     const QString text = value.toString();
-    static const QString formulaStarts = QStringLiteral("=+-@");
+    static const QString formulaStarts = QStringLiteral("=+-@\t\r\n");
     return !text.isEmpty() && formulaStarts.contains(text.front()) ? QLatin1Char('\'') + text : text;
 }
 

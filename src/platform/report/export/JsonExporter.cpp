@@ -38,6 +38,9 @@ public:
     }
 
     static QByteArray rounded(qreal value) {
+        // JSON has no NaN or infinity; a reader would refuse the whole file for one.
+        if (!std::isfinite(value))
+            return "null";
         const qreal thousandths = std::round(value * 1000.0) / 1000.0;
         QByteArray text = QByteArray::number(thousandths == 0.0 ? 0.0 : thousandths, 'f', 3);
         while (text.endsWith('0'))

@@ -79,6 +79,10 @@ QString PngExporter::pageFileName(int number) {
 
 void PngExporter::writePages(const Document& document, const QString& folder, qreal dpi,
                              const ExportProgress& progress) {
+    // An empty set would replace the earlier pages with nothing.
+    if (document.pageCount() == 0)
+        throw UserError(
+            QStringLiteral("O relatório não tem nenhuma página; nada foi gravado em \"%1\".").arg(folder));
     const QFileInfo info(folder);
     if (info.exists() && !info.isDir())
         throw UserError(

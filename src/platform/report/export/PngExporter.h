@@ -22,7 +22,8 @@ public:
     // pages are written to a hidden folder inside folder and moved into place only when all of
     // them are complete, and the pages of an earlier set (pagina-NNN.png) are removed only then.
     // Other files in folder are left alone. On any failure folder keeps its earlier set whole.
-    // Throws r10::UserError when folder exists and is not a folder, r10::Error when writing fails.
+    // Throws r10::UserError when the document has no page (the earlier set stays) or folder exists
+    // and is not a folder, r10::Error when writing fails.
     static void writePages(const Document& document, const QString& folder, qreal dpi,
                            const ExportProgress& progress = {});
     // The file name of a page in a set: "pagina-" and the number in at least three digits.

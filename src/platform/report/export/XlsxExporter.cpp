@@ -1,6 +1,7 @@
 #include "platform/report/export/XlsxExporter.h"
 
 #include "platform/core/Error.h"
+#include "platform/core/Version.h"
 #include "platform/os/FileSystem.h"
 #include "platform/report/export/OutputFile.h"
 
@@ -11,6 +12,8 @@
 
 #include <xlsxwriter.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <clocale>
 #include <memory>
 #include <string>
@@ -24,11 +27,60 @@ struct WorkbookCloser {
 };
 using Workbook = std::unique_ptr<lxw_workbook, WorkbookCloser>;
 
+// What went wrong, in the user's terms: libxlsxwriter's own texts ("Zip generic error ZIP_ERRNO
+// while creating the xlsx file") name its internals. Its file operations go through the C library,
+// whose errno tells the cause (a full disk, a denied folder).
+QString reason(lxw_error error) {
+    switch (error) {
+    case LXW_ERROR_MEMORY_MALLOC_FAILED:
+        return QStringLiteral("memória insuficiente");
+    case LXW_ERROR_CREATING_XLSX_FILE:
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_READING_TMPFILE:
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_PARAMETER_ERROR:
+    case LXW_ERROR_ZIP_BAD_ZIP_FILE:
+    case LXW_ERROR_ZIP_INTERNAL_ERROR:
+    case LXW_ERROR_ZIP_FILE_ADD:
+    case LXW_ERROR_ZIP_CLOSE: {
+        const QString unknown = QStringLiteral("falha ao gravar os arquivos internos da planilha");
+        return errno != 0 ? os::SystemError::fromErrno(errno).text(unknown) : unknown;
+    }
+    case LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED:
+        return QStringLiteral("um texto passa do limite de 32.767 caracteres de uma célula");
+    case LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE:
+        return QStringLiteral("as linhas passam do limite de 1.048.576 de uma planilha");
+    default:
+        return QStringLiteral("erro interno da biblioteca de planilhas (%1)")
+            .arg(QString::fromUtf8(lxw_strerror(error)));
+    }
+}
+
 void check(lxw_error error, const QString& filePath) {
     if (error != LXW_NO_ERROR)
-        throw Error(QStringLiteral("Não foi possível gravar a planilha '%1': %2")
-                        .arg(filePath, QString::fromUtf8(lxw_strerror(error))));
+        throw Error(
+            QStringLiteral("Não foi possível gravar a planilha '%1': %2.").arg(filePath, reason(error)));
 }
+
+// The width of a column in characters: its longest text, date or number, the heading with room for
+// its filter button; never so narrow that "Conforme Para" is cut, nor wider than a screen.
+class ColumnWidths {
+public:
+    explicit ColumnWidths(const DataTable& table) {
+        for (const DataTable::Column& column : table.columns)
+            m_widths.push_back(column.heading.size() + FilterButton);
+    }
+    void add(size_t column, qsizetype characters) {
+        m_widths[column] = std::max(m_widths[column], characters);
+    }
+    double width(size_t column) const { return double(std::min(m_widths[column] + Margin, MaxWidth)); }
+
+private:
+    static constexpr qsizetype FilterButton = 3;
+    static constexpr qsizetype Margin = 1;
+    static constexpr qsizetype MaxWidth = 80;
+    std::vector<qsizetype> m_widths;
+};
 
 lxw_format* numberFormat(lxw_workbook* workbook, const char* pattern) {
     lxw_format* format = workbook_add_format(workbook);
@@ -43,11 +95,34 @@ lxw_datetime cellDateTime(const QDateTime& value) {
             time.hour(), time.minute(), time.second() + time.msec() / 1000.0};
 }
 
+// The workbook's document properties, as a PDF of the same report carries them.
+void setProperties(lxw_workbook* workbook, const PdfMetadata& properties, const QString& path) {
+    const QByteArray title = properties.title.toUtf8();
+    const QByteArray author = properties.author.toUtf8();
+    const QByteArray subject = properties.subject.toUtf8();
+    const QByteArray comments =
+        (properties.creator.isEmpty() ? QStringLiteral("R10 ") + r10::version() : properties.creator)
+            .toUtf8();
+    lxw_doc_properties values{};
+    values.title = const_cast<char*>(title.constData());
+    values.author = const_cast<char*>(author.constData());
+    values.subject = const_cast<char*>(subject.constData());
+    values.comments = const_cast<char*>(comments.constData());
+    const QDateTime created =
+        properties.created.isValid() ? properties.created : QDateTime::currentDateTime();
+    values.created = static_cast<time_t>(created.toSecsSinceEpoch());
+    check(workbook_set_properties(workbook, &values), path);
+}
+
 // Writes the workbook to path, a file name libxlsxwriter can open itself (it opens it with fopen()).
-void writeWorkbook(const DataTable& table, const QString& path, const QString& sheetName) {
+void writeWorkbook(const DataTable& table, const QString& path, const QString& sheetName,
+                   const PdfMetadata& properties) {
+    errno = 0;
     Workbook workbook(workbook_new(os::fopenName(path).constData()));
     if (!workbook)
-        throw Error(QStringLiteral("Não foi possível criar a planilha '%1'.").arg(path));
+        throw Error(QStringLiteral("Não foi possível criar a planilha '%1': %2.")
+                        .arg(path, reason(LXW_ERROR_CREATING_XLSX_FILE)));
+    setProperties(workbook.get(), properties, path);
     lxw_worksheet* sheet = workbook_add_worksheet(workbook.get(), sheetName.toUtf8().constData());
     lxw_format* heading = workbook_add_format(workbook.get());
     format_set_bold(heading);
@@ -59,10 +134,8 @@ void writeWorkbook(const DataTable& table, const QString& path, const QString& s
         check(
             worksheet_write_string(sheet, 0, column, table.columns[c].heading.toUtf8().constData(), heading),
             path);
-        const bool wide = table.columns[c].type == DataTable::Type::Text ||
-                          table.columns[c].type == DataTable::Type::DateTime;
-        worksheet_set_column(sheet, column, column, wide ? 18 : 10, nullptr);
     }
+    ColumnWidths widths(table);
     std::vector<lxw_format*> formats;
     for (const DataTable::Column& column : table.columns) {
         if (column.type == DataTable::Type::Decimal) {
@@ -84,16 +157,19 @@ void writeWorkbook(const DataTable& table, const QString& path, const QString& s
                 continue;
             const lxw_col_t column = static_cast<lxw_col_t>(c);
             switch (table.columns[c].type) {
-            case DataTable::Type::Text:
-                check(worksheet_write_string(sheet, row, column, value.toString().toUtf8().constData(),
-                                             nullptr),
-                      path);
+            case DataTable::Type::Text: {
+                const QString text = value.toString();
+                widths.add(c, text.size());
+                check(worksheet_write_string(sheet, row, column, text.toUtf8().constData(), nullptr), path);
                 break;
+            }
             case DataTable::Type::Integer:
             case DataTable::Type::Decimal:
+                widths.add(c, QString::number(value.toDouble(), 'f', table.columns[c].decimals).size());
                 check(worksheet_write_number(sheet, row, column, value.toDouble(), formats[c]), path);
                 break;
             case DataTable::Type::DateTime: {
+                widths.add(c, qsizetype(sizeof("dd/mm/yyyy hh:mm") - 1));
                 lxw_datetime when = cellDateTime(value.toDateTime());
                 check(worksheet_write_datetime(sheet, row, column, &when, formats[c]), path);
                 break;
@@ -102,15 +178,19 @@ void writeWorkbook(const DataTable& table, const QString& path, const QString& s
         }
         ++row;
     }
+    for (size_t c = 0; c < table.columns.size(); ++c)
+        check(worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), widths.width(c), nullptr), path);
     worksheet_freeze_panes(sheet, 1, 0);
     if (!table.columns.empty())
         worksheet_autofilter(sheet, 0, 0, row - 1, static_cast<lxw_col_t>(table.columns.size() - 1));
+    errno = 0;
     check(workbook_close(workbook.release()), path);
 }
 
 } // namespace
 
-void XlsxExporter::write(const DataTable& table, const QString& filePath, const QString& sheetName) {
+void XlsxExporter::write(const DataTable& table, const QString& filePath, const QString& sheetName,
+                         const PdfMetadata& properties) {
     // libxlsxwriter writes only to a file name of its own; the finished workbook then replaces the
     // target in one step.
     const QTemporaryDir scratch;
@@ -125,7 +205,7 @@ void XlsxExporter::write(const DataTable& table, const QString& filePath, const 
         const std::string numeric = std::setlocale(LC_NUMERIC, nullptr);
         std::setlocale(LC_NUMERIC, "C");
         const auto restore = qScopeGuard([&numeric] { std::setlocale(LC_NUMERIC, numeric.c_str()); });
-        writeWorkbook(table, workbookPath, sheetName);
+        writeWorkbook(table, workbookPath, sheetName, properties);
     }
 
     QFile workbook(workbookPath);
