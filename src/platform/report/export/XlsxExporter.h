@@ -11,7 +11,8 @@ namespace r10::report {
 // an auto filter), then the rows with typed cells: numbers as numbers (decimals with their
 // places), date-times as dates formatted dd/mm/yyyy hh:mm, texts as texts; each column as wide as
 // its longest value or heading. The workbook carries the title, author and subject of properties
-// (creator, or "R10 <version>", as its comment; created as its creation time; invalid: now), as the report's PDF does.
+// as the report's PDF does; the creator ("R10 <version>" when empty) as its comment, created
+// (invalid: now) as its creation time.
 class XlsxExporter {
 public:
     // Throws r10::Error, with the reason in Portuguese, when the file cannot be written; an
