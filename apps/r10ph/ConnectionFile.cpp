@@ -36,6 +36,11 @@ QByteArray readConnectionFile(const QString& path) {
     default:
         refuse(path, QStringLiteral("não é um arquivo comum"));
     }
+    // It holds the user's password, as the role's setting file holds the role's.
+    if (os::othersMayAccess(path))
+        refuse(path, QStringLiteral("o arquivo guarda uma senha e pode ser lido por outros usuários; "
+                                    "restrinja-o ao dono (%1)")
+                         .arg(os::ownerOnlyHint()));
     QFile file(path);
     os::SystemError::clearLast();
     if (!file.open(QIODevice::ReadOnly))

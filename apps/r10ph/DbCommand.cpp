@@ -7,6 +7,7 @@
 #include "platform/core/Error.h"
 #include "platform/core/RolePassword.h"
 #include "platform/os/Console.h"
+#include "platform/os/FileSystem.h"
 
 #include <QFileInfo>
 #include <QList>
@@ -34,8 +35,13 @@ QDate lastDate() {
 
 const QString FileArgument = QStringLiteral("ARQUIVO");
 
-// Checked before anything else runs, so that a refused command changes nothing.
+// Checked before anything else runs, so that a refused command changes nothing. A symbolic link
+// is never followed: the database it leads to, perhaps another program's, would be replaced.
 void refuseExisting(const QString& path, bool force) {
+    if (os::isSymbolicLink(path))
+        throw UserError(QStringLiteral("O arquivo \"%1\" é um link simbólico; um banco de dados não é criado "
+                                       "através de um link. Informe o caminho do próprio arquivo.")
+                            .arg(path));
     if (!force && QFileInfo::exists(path))
         throw UserError(
             QStringLiteral("O arquivo \"%1\" já existe; use --force para substituí-lo.").arg(path));

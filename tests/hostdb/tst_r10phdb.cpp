@@ -7,6 +7,7 @@
 #include "platform/os/FileSystem.h"
 #include "support/Program.h"
 #include "support/SmallDisk.h"
+#include "support/SpecialFiles.h"
 #include "support/TestDatabase.h"
 
 #include <QDir>
@@ -40,6 +41,8 @@ class R10phDbTest : public QObject {
 private slots:
     void init();
     void initRefusesAnExistingFileUnlessForced();
+    void forcedOntoASymbolicLinkRefused_data();
+    void forcedOntoASymbolicLinkRefused();
     void initSetsTheRolePassword_data();
     void initSetsTheRolePassword();
     void refusedInvocations_data();
@@ -98,6 +101,35 @@ void R10phDbTest::initRefusesAnExistingFileUnlessForced() {
              QStringLiteral("Erro: O arquivo \"%1\" já existe; use --force para substituí-lo.").arg(path));
     QCOMPARE(r10ph({QStringLiteral("db"), QStringLiteral("init"), path, QStringLiteral("--force")}).exitCode,
              0);
+}
+
+void R10phDbTest::forcedOntoASymbolicLinkRefused_data() {
+    QTest::addColumn<QString>("command");
+    QTest::newRow("init") << QStringLiteral("init");
+    QTest::newRow("demo") << QStringLiteral("demo");
+}
+
+// The file the link leads to stays as it was.
+void R10phDbTest::forcedOntoASymbolicLinkRefused() {
+    QFETCH(QString, command);
+    const QString target =
+        scratchPath(QStringLiteral("r10ph-link-target-") + command + QStringLiteral(".db"));
+    const QString link = scratchPath(QStringLiteral("r10ph-link-") + command + QStringLiteral(".db"));
+    QFile::remove(link);
+    QFile file(target);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write("another program's data") == 22);
+    file.close();
+    if (!r10::test::makeSymbolicLink(target, link))
+        QSKIP("this system does not let the test make a symbolic link");
+
+    const Run run = r10ph({QStringLiteral("db"), command, link, QStringLiteral("--force")});
+
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(QStringLiteral("Erro: O arquivo \"%1\" é um link simbólico").arg(link)),
+             qPrintable(run.err));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("another program's data"));
+    QVERIFY(r10::os::isSymbolicLink(link));
 }
 
 void R10phDbTest::initSetsTheRolePassword_data() {

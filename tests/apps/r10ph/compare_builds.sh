@@ -32,6 +32,8 @@ from_windows() { iconv -f WINDOWS-1252 -t UTF-8 | sed 's/\r$//'; }
 
 "$LINUX" db demo "$WORK/host.db" --days 2 --animals-per-day 250 >/dev/null
 printf '%s\n' "$PASSWORD" | "$LINUX" db user add "$WORK/host.db" --user INSPETOR --companies 1,2 >/dev/null
+# The connection files hold a password: r10ph reads them only when they are the owner's alone.
+umask 077
 connection() {
   printf 'SERVER NAME=sqlite:%s\r\nUSER NAME=INSPETOR\r\nPASSWORD=%s\r\nDEFAULT COMPANY=1\r\n' "$1" "$PASSWORD"
 }

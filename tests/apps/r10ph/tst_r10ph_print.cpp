@@ -4,6 +4,7 @@
 // orientation. The refusals (unknown printer, no printer at all, no default, pages beyond the
 // report) are checked on the same server.
 
+#include "platform/os/FileSystem.h"
 #include "support/Program.h"
 #include <QDateTime>
 
@@ -185,6 +186,8 @@ void tst_R10phPrint::initTestCase() {
     file.write(QStringLiteral("SERVER NAME=sqlite:%1\nUSER NAME=INSPETOR\nPASSWORD=%2\nDEFAULT COMPANY=1\n")
                    .arg(db, UserPassword)
                    .toUtf8());
+    file.close();
+    QVERIFY(!r10::os::setSharing(m_connection, r10::os::Sharing::OwnerOnly).failed());
 }
 
 void tst_R10phPrint::cleanupTestCase() {

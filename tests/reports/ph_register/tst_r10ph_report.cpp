@@ -143,6 +143,9 @@ struct Day2Chambers {
                            .arg(QFileInfo(f.path()).absoluteFilePath(), TestDatabase::DefaultUser.name,
                                 TestDatabase::DefaultUser.password)
                            .toUtf8());
+        file.close();
+        // It holds a password: r10ph reads it only when no one else may.
+        (void)r10::os::setSharing(connectionFile, r10::os::Sharing::OwnerOnly);
     }
     ~Day2Chambers() { QDir(folder).removeRecursively(); }
 
@@ -448,6 +451,7 @@ void tst_R10phReport::refused() {
                    .arg(QFileInfo(day.f.path()).absoluteFilePath(), TestDatabase::DefaultUser.name)
                    .toUtf8());
     file.close();
+    QVERIFY(!r10::os::setSharing(wrong, r10::os::Sharing::OwnerOnly).failed());
     arguments.replaceInStrings(QRegularExpression(QStringLiteral("^WRONG$")), wrong);
 
     const Run run = day.report(arguments);
@@ -530,6 +534,11 @@ void tst_R10phReport::connectionFileRefused_data() {
                             << "não é um arquivo comum";
     QTest::newRow("larger than 64 KB") << "large.txt"
                                        << "o arquivo tem mais de 64 KB";
+    QTest::newRow("readable by others")
+        << "shared.txt"
+        << QStringLiteral(
+               "o arquivo guarda uma senha e pode ser lido por outros usuários; restrinja-o ao dono (") +
+               r10::os::ownerOnlyHint() + QLatin1Char(')');
 }
 
 void tst_R10phReport::connectionFileRefused() {
@@ -546,6 +555,9 @@ void tst_R10phReport::connectionFileRefused() {
                 QSKIP("this system has no FIFO in its folders");
         } else if (connection == QLatin1String("folder")) {
             QVERIFY(QDir().mkpath(path));
+        } else if (connection == QLatin1String("shared.txt")) {
+            QVERIFY(QFile::copy(day.connectionFile, path));
+            QVERIFY(!r10::os::setSharing(path, r10::os::Sharing::ReadableByOthers).failed());
         } else {
             // A valid connection text padded past the limit with comment-like lines.
             QFile source(day.connectionFile);
@@ -553,6 +565,8 @@ void tst_R10phReport::connectionFileRefused() {
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(source.readAll() + QByteArray(qsizetype(64) * 1024, '\n'));
+            file.close();
+            QVERIFY(!r10::os::setSharing(path, r10::os::Sharing::OwnerOnly).failed());
         }
     }
     const QString out = day.output(QStringLiteral("r.pdf"));
