@@ -1,11 +1,15 @@
 #include "ConnectionFile.h"
 
+#include "frame/ModuleSession.h"
 #include "platform/core/Error.h"
 #include "platform/core/FilesInUse.h"
+#include "platform/core/Secret.h"
 #include "platform/os/FileSystem.h"
 #include "platform/os/SystemError.h"
 
+#include <QByteArray>
 #include <QFile>
+#include <QScopeGuard>
 
 #include <cerrno>
 
@@ -21,8 +25,6 @@ namespace {
 void refuseOversized(const QString& path) {
     refuse(path, QStringLiteral("o arquivo tem mais de %1 KB").arg(MaxConnectionFileSize / 1024));
 }
-
-} // namespace
 
 QByteArray readConnectionFile(const QString& path) {
     if (path.isEmpty())
@@ -43,7 +45,8 @@ QByteArray readConnectionFile(const QString& path) {
                          .arg(os::ownerOnlyHint()));
     QFile file(path);
     os::SystemError::clearLast();
-    if (!file.open(QIODevice::ReadOnly))
+    // Unbuffered: the text holds a password, and a read buffer would keep a copy of it.
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         refuse(path, os::SystemError::last().text(file.errorString()));
     if (file.size() > MaxConnectionFileSize)
         refuseOversized(path);
@@ -56,6 +59,14 @@ QByteArray readConnectionFile(const QString& path) {
         refuseOversized(path);
     FilesInUse::add(path);
     return text;
+}
+
+} // namespace
+
+void connectWithFile(frame::ModuleSession& session, const QString& path) {
+    QByteArray text = readConnectionFile(path);
+    const auto wipe = qScopeGuard([&text] { wipeSecret(text); });
+    session.connect(text.constData());
 }
 
 } // namespace r10::app

@@ -6,6 +6,7 @@
 #include "hostdb/HostDatabase.h"
 #include "platform/core/Error.h"
 #include "platform/core/RolePassword.h"
+#include "platform/core/Secret.h"
 #include "platform/os/Console.h"
 #include "platform/os/FileSystem.h"
 
@@ -13,6 +14,7 @@
 #include <QList>
 #include <QLocale>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QStringList>
 
 #include <limits>
@@ -194,7 +196,10 @@ int userAdd(const CommandLine& args) {
         throw UsageError(QStringLiteral("Informe o usuário em --user."));
     const QList<qint64> companies = parseCompanies(args.value(QStringLiteral("companies")));
     auto database = hostdb::HostDatabase::open(path);
-    database.addUser(user, readUserPassword(), companies);
+    QString password = readUserPassword();
+    // Hashed, it is wiped: no copy outlives the command in its memory.
+    const auto wipe = qScopeGuard([&password] { wipeSecret(password); });
+    database.addUser(user, password, companies);
     out() << QStringLiteral("Usuário %1 gravado em %2.").arg(user.trimmed().toUpper(), path) << Qt::endl;
     return 0;
 }

@@ -321,9 +321,8 @@ int runReport(const CommandLine& args) {
     filter.lots = filterNumbers(args, QStringLiteral("lot"));
     filter.chambers = filterNumbers(args, QStringLiteral("chamber"));
 
-    const QByteArray text = readConnectionFile(args.value(QStringLiteral("connection")));
     frame::ModuleSession module;
-    module.connect(text.constData());
+    connectWithFile(module, args.value(QStringLiteral("connection")));
     {
         ph::PhRegisterReport report(data::TGlobal_Library::mainConnection());
         filter.imprimiDataEmissao = report.data().readImprimiDataEmissao(companyOfLine(report.data(), line));

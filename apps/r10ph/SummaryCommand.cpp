@@ -43,10 +43,8 @@ QString dayText(const frame::LineDay& day) {
 int runSummary(const CommandLine& args) {
     const QDate date = args.date(QStringLiteral("date"));
     // The same 8-bit, zero-terminated text the host hands to DBSyncXE.
-    const QByteArray text = readConnectionFile(args.value(QStringLiteral("connection")));
-
     frame::ModuleSession module;
-    module.connect(text.constData());
+    connectWithFile(module, args.value(QStringLiteral("connection")));
     db::Connection& connection = data::TGlobal_Library::mainConnection();
     const frame::DatabaseSummary summary = frame::DatabaseSummary::read(connection);
     out() << summary.text();

@@ -1,6 +1,11 @@
 #include "frame/ConnectionText.h"
 
+#include "platform/core/Secret.h"
+
 #include <QRegularExpression>
+#include <QScopeGuard>
+
+#include <algorithm>
 
 namespace r10::frame {
 
@@ -11,17 +16,30 @@ ConnectionText ConnectionText::parse(const char* text) {
     // A text that begins with the UTF-8 byte order mark (a file saved as "UTF-8 with BOM") says it
     // is UTF-8, whatever the system's code page.
     const QByteArrayView bytes(text);
-    const QString decoded =
+    QString decoded =
         bytes.startsWith("\xEF\xBB\xBF") ? QString::fromUtf8(bytes.sliced(3)) : QString::fromLocal8Bit(bytes);
-    result.m_blank = decoded.trimmed().isEmpty();
+    // Not trimmed(): that would be one more copy of the password.
+    result.m_blank = std::all_of(decoded.cbegin(), decoded.cend(), [](QChar c) { return c.isSpace(); });
     static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
-    const QStringList lines = decoded.split(lineEnd);
+    QStringList lines = decoded.split(lineEnd);
+    const auto wipeCopies = qScopeGuard([&decoded, &lines] {
+        wipeSecret(decoded);
+        for (QString& line : lines)
+            wipeSecret(line);
+    });
     for (const QString& line : lines) {
         const int equals = line.indexOf(QLatin1Char('='));
         if (equals >= 0)
             result.m_lines.emplace_back(line.left(equals), line.mid(equals + 1));
     }
     return result;
+}
+
+ConnectionText::~ConnectionText() {
+    for (auto& [key, value] : m_lines) {
+        if (key.compare(QLatin1String("PASSWORD"), Qt::CaseInsensitive) == 0)
+            wipeSecret(value);
+    }
 }
 
 QString ConnectionText::value(const QString& key) const {

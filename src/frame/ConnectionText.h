@@ -16,10 +16,20 @@ namespace r10::frame {
 // Lines end at CR LF, CR or LF. The key
 // is everything before the first "=", the value everything after it; neither is trimmed. Lines
 // without "=" are ignored.
+//
+// The text holds the user's password: what parsing copies of it is wiped once used, and the
+// "PASSWORD" value as the object goes (with every copy of it that shares its characters).
 class ConnectionText {
 public:
     // A null text reads as an empty one.
     static ConnectionText parse(const char* text);
+
+    ConnectionText() = default;
+    ~ConnectionText();
+    ConnectionText(ConnectionText&& other) noexcept = default;
+    ConnectionText& operator=(ConnectionText&& other) noexcept = default;
+    ConnectionText(const ConnectionText&) = delete;
+    ConnectionText& operator=(const ConnectionText&) = delete;
 
     // Whether the text held nothing but blanks.
     bool isEmpty() const { return m_blank; }

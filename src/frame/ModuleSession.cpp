@@ -6,6 +6,8 @@
 #include "hostdb/SqliteBackend.h"
 #include "platform/core/Error.h"
 
+#include <QScopeGuard>
+
 namespace r10::frame {
 
 ModuleSession::ModuleSession()
@@ -29,6 +31,8 @@ void ModuleSession::connect(const char* connectionText) {
     // Changing a parameter closes the connection only when the value changes; the host expects
     // every call to reconnect.
     connection.close();
+    // The password is for logging in: once that is done, or has failed, the session keeps none.
+    const auto forgetPassword = qScopeGuard([&connection] { connection.forgetPassword(); });
     connection.setParam(db::ConnectionParams::Database(), text.value(QStringLiteral("SERVER NAME")));
     connection.setParam(db::ConnectionParams::UserName(), text.value(QStringLiteral("USER NAME")));
     connection.setParam(db::ConnectionParams::Password(), text.value(QStringLiteral("PASSWORD")));

@@ -29,6 +29,10 @@ public:
     // it, which prepares the session. An open connection is closed first, so a second call
     // reconnects. An empty text fails with "Texto de conexão vazio." and leaves the connection as
     // it was.
+    // The password lasts only as long as the login: the text's copies of it are wiped and the
+    // connection forgets it once it has connected or failed to (so the second connection, which
+    // copies the main one's parameters before it connects, gets none; no part of the module opens
+    // it), and the next call brings it again.
     void connect(const char* connectionText);
 
 private:

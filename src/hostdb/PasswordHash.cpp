@@ -1,9 +1,11 @@
 #include "hostdb/PasswordHash.h"
 
 #include "platform/core/Error.h"
+#include "platform/core/Secret.h"
 
 #include <QMessageAuthenticationCode>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStringList>
 
 #include <sodium.h>
@@ -78,7 +80,8 @@ QByteArray PasswordHash::pbkdf2Sha256(const QByteArray& password, const QByteArr
 
 QString PasswordHash::create(const QString& password) {
     initSodium();
-    const QByteArray utf8 = password.toUtf8();
+    QByteArray utf8 = password.toUtf8();
+    const auto wipe = qScopeGuard([&utf8] { wipeSecret(utf8); });
     char hash[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str(hash, utf8.constData(), static_cast<unsigned long long>(utf8.size()),
                           crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
@@ -88,7 +91,8 @@ QString PasswordHash::create(const QString& password) {
 
 bool PasswordHash::verify(const QString& password, const QString& stored) {
     initSodium();
-    const QByteArray utf8 = password.toUtf8();
+    QByteArray utf8 = password.toUtf8();
+    const auto wipe = qScopeGuard([&utf8] { wipeSecret(utf8); });
     if (stored.startsWith(QLatin1String("$argon2")))
         return verifyArgon2(utf8, stored);
     const QStringList parts = stored.split(QLatin1Char('$'));

@@ -6,6 +6,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionParams.h"
 #include "platform/db/Query.h"
+#include "platform/os/FileSystem.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,6 +23,14 @@ QString scratchPath(const QString& fileName) {
     QString path = folder + QLatin1Char('/') + fileName;
     QFile::remove(path);
     return path;
+}
+
+bool writeConnectionFile(const QString& path, const QByteArray& text) {
+    QFile::remove(path);
+    if (os::createOwnerOnlyFile(path).failed())
+        return false;
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.flush();
 }
 
 void configureConnection(db::Connection& connection, const QString& path, const QString& user,

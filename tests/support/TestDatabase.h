@@ -26,6 +26,10 @@ struct DatabaseUser {
 // when missing) with no file at it.
 QString scratchPath(const QString& fileName);
 
+// Writes a connection file as r10ph reads one: the owner's alone from its first byte (it holds a
+// password). False when it cannot be made or written.
+bool writeConnectionFile(const QString& path, const QByteArray& text);
+
 // Gives the connection the host database file at path as its server, and the user's name and password.
 void configureConnection(db::Connection& connection, const QString& path, const QString& user,
                          const QString& password);

@@ -1,6 +1,7 @@
 #include "platform/db/Connection.h"
 
 #include "platform/core/Error.h"
+#include "platform/core/Secret.h"
 #include "platform/db/Backend.h"
 
 #include <QSqlError>
@@ -86,8 +87,19 @@ void Connection::openOracle(const QString& connectIdentifier) {
     db.setDatabaseName(connectIdentifier);
     db.setUserName(param(ConnectionParams::UserName()));
     db.setPassword(param(ConnectionParams::Password()));
-    if (!db.open())
+    const bool opened = db.open();
+    // Qt would keep a copy to open again; every open() hands it the parameter anew.
+    db.setPassword(QString());
+    if (!opened)
         throwSqlError(db.lastError());
+}
+
+void Connection::forgetPassword() {
+    if (!m_params.contains(ConnectionParams::Password()))
+        return;
+    QString password = m_params.value(ConnectionParams::Password());
+    m_params.remove(ConnectionParams::Password());
+    wipeSecret(password);
 }
 
 QSqlDatabase Connection::registered(const QString& driver) {

@@ -47,6 +47,10 @@ public:
     // Runs the before-connect step, connects, then the after-connect step. When the after-connect
     // step throws, the connection stays open and the error travels on.
     void open();
+    // Removes the "Password" parameter, its characters overwritten where they lie (Secret.h), and
+    // leaves the connection open or closed as it is: for a holder that keeps no password past the
+    // login. Opening again then needs it set again.
+    void forgetPassword();
     void close();
     bool isOpen() const { return m_open; }
 

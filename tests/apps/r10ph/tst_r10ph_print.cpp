@@ -4,8 +4,8 @@
 // orientation. The refusals (unknown printer, no printer at all, no default, pages beyond the
 // report) are checked on the same server.
 
-#include "platform/os/FileSystem.h"
 #include "support/Program.h"
+#include "support/TestDatabase.h"
 #include <QDateTime>
 
 #include <QDir>
@@ -181,13 +181,11 @@ void tst_R10phPrint::initTestCase() {
                   env);
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
     m_connection = m_dir->filePath(QStringLiteral("connection.txt"));
-    QFile file(m_connection);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(QStringLiteral("SERVER NAME=sqlite:%1\nUSER NAME=INSPETOR\nPASSWORD=%2\nDEFAULT COMPANY=1\n")
-                   .arg(db, UserPassword)
-                   .toUtf8());
-    file.close();
-    QVERIFY(!r10::os::setSharing(m_connection, r10::os::Sharing::OwnerOnly).failed());
+    QVERIFY(r10::test::writeConnectionFile(
+        m_connection,
+        QStringLiteral("SERVER NAME=sqlite:%1\nUSER NAME=INSPETOR\nPASSWORD=%2\nDEFAULT COMPANY=1\n")
+            .arg(db, UserPassword)
+            .toUtf8()));
 }
 
 void tst_R10phPrint::cleanupTestCase() {

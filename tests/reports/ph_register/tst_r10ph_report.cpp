@@ -137,15 +137,12 @@ struct Day2Chambers {
                  QFileInfo(f.path()).completeBaseName();
         QDir().mkpath(folder);
         connectionFile = folder + QStringLiteral("/connection.txt");
-        QFile file(connectionFile);
-        if (file.open(QIODevice::WriteOnly))
-            file.write(QStringLiteral("SERVER NAME=sqlite:%1\nUSER NAME=%2\nPASSWORD=%3\nDEFAULT COMPANY=1\n")
-                           .arg(QFileInfo(f.path()).absoluteFilePath(), TestDatabase::DefaultUser.name,
-                                TestDatabase::DefaultUser.password)
-                           .toUtf8());
-        file.close();
-        // It holds a password: r10ph reads it only when no one else may.
-        (void)r10::os::setSharing(connectionFile, r10::os::Sharing::OwnerOnly);
+        r10::test::writeConnectionFile(
+            connectionFile,
+            QStringLiteral("SERVER NAME=sqlite:%1\nUSER NAME=%2\nPASSWORD=%3\nDEFAULT COMPANY=1\n")
+                .arg(QFileInfo(f.path()).absoluteFilePath(), TestDatabase::DefaultUser.name,
+                     TestDatabase::DefaultUser.password)
+                .toUtf8());
     }
     ~Day2Chambers() { QDir(folder).removeRecursively(); }
 
@@ -445,13 +442,10 @@ void tst_R10phReport::refused() {
     arguments.replaceInStrings(QRegularExpression(QStringLiteral("^OUT$")), out);
     // A connection text whose password the database refuses.
     const QString wrong = day.output(QStringLiteral("wrong.txt"));
-    QFile file(wrong);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(QStringLiteral("SERVER NAME=sqlite:%1\nUSER NAME=%2\nPASSWORD=errada\nDEFAULT COMPANY=1\n")
+    QVERIFY(r10::test::writeConnectionFile(
+        wrong, QStringLiteral("SERVER NAME=sqlite:%1\nUSER NAME=%2\nPASSWORD=errada\nDEFAULT COMPANY=1\n")
                    .arg(QFileInfo(day.f.path()).absoluteFilePath(), TestDatabase::DefaultUser.name)
-                   .toUtf8());
-    file.close();
-    QVERIFY(!r10::os::setSharing(wrong, r10::os::Sharing::OwnerOnly).failed());
+                   .toUtf8()));
     arguments.replaceInStrings(QRegularExpression(QStringLiteral("^WRONG$")), wrong);
 
     const Run run = day.report(arguments);
@@ -557,16 +551,14 @@ void tst_R10phReport::connectionFileRefused() {
             QVERIFY(QDir().mkpath(path));
         } else if (connection == QLatin1String("shared.txt")) {
             QVERIFY(QFile::copy(day.connectionFile, path));
-            QVERIFY(!r10::os::setSharing(path, r10::os::Sharing::ReadableByOthers).failed());
+            (void)r10::os::setSharing(path, r10::os::Sharing::ReadableByOthers);
+            QVERIFY(r10::os::othersMayAccess(path));
         } else {
             // A valid connection text padded past the limit with comment-like lines.
             QFile source(day.connectionFile);
             QVERIFY(source.open(QIODevice::ReadOnly));
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(source.readAll() + QByteArray(qsizetype(64) * 1024, '\n'));
-            file.close();
-            QVERIFY(!r10::os::setSharing(path, r10::os::Sharing::OwnerOnly).failed());
+            QVERIFY(r10::test::writeConnectionFile(path, source.readAll() +
+                                                             QByteArray(qsizetype(64) * 1024, '\n')));
         }
     }
     const QString out = day.output(QStringLiteral("r.pdf"));
