@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The static gates CI runs beside the two builds: every C and C++ source of src/, apps/, bench/ and
-# tests/ is formatted as .clang-format says, and clang-tidy finds nothing under .clang-tidy.
+# The static gates CI runs beside the two builds: every C and C++ source of src/, apps/, bench/,
+# tests/ and fuzz/ is formatted as .clang-format says, and clang-tidy finds nothing under .clang-tidy.
 # clang-tidy reads the compile commands of a built tree (generated moc and resource files included):
 # ./build, or R10_BUILD_DIR.
 # Usage: scripts/gates.sh [format] [tidy]   (both when none is named)
@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT="$PWD"
 BUILD_DIR="${R10_BUILD_DIR:-build}"
-FOLDERS=(src apps bench tests)
+FOLDERS=(src apps bench tests fuzz)
 
 check_format() {
     echo "clang-format: checking ${FOLDERS[*]}"

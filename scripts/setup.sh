@@ -21,24 +21,14 @@ PACKAGES=(
 )
 if [ "${R10_GATES:-OFF}" = ON ]; then PACKAGES+=(clang-format clang-tidy); fi
 
-missing=()
-for pkg in "${PACKAGES[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$pkg")
-  fi
-done
+source scripts/packages.sh
+mapfile -t missing < <(missing_packages "${PACKAGES[@]}")
 # Node runs the check of the Oracle statements (tools/sqlcheck); any node of 18 or later will do,
 # Debian's or one already installed another way.
 if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
   missing+=(nodejs npm)
 fi
-if ((${#missing[@]})); then
-  echo "Installing: ${missing[*]}"
-  SUDO=""
-  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-  $SUDO apt-get update
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
-fi
+install_packages "${missing[@]}"
 
 # The checker's parser, at the version its lock file pins; installed again only when that changes.
 SQLCHECK=tools/sqlcheck

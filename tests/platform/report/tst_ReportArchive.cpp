@@ -88,6 +88,20 @@ QByteArray payload(const std::function<void(QDataStream&)>& body) {
     return data;
 }
 
+// A payload of one picture whose PNG header (signature, then the header chunk's width and height)
+// claims the size given, followed by nothing a decoder would take.
+QByteArray pictureOf(quint32 width, quint32 height) {
+    return payload([width, height](QDataStream& out) {
+        out << quint32(1) << qint32(1);
+        QByteArray png("\x89PNG\r\n\x1a\n\x00\x00\x00\x0dIHDR", 16);
+        png.resize(24);
+        qToBigEndian<quint32>(width, png.data() + 16);
+        qToBigEndian<quint32>(height, png.data() + 20);
+        out.writeRawData(png.constData(), int(png.size()));
+        out.writeRawData(QByteArray(64, '\0').constData(), 64);
+    });
+}
+
 // One page with one element, whatever it holds.
 Document onePage(const Element& element, QSizeF sizeMm = QSizeF(297, 210)) {
     Document document;
@@ -243,16 +257,13 @@ void tst_ReportArchive::implausible_data() {
     QTest::newRow("a billion elements on a page") << pack(payload([](QDataStream& out) {
         out << quint32(0) << quint32(1) << qint32(1) << QSizeF(297, 210) << quint32(1000000000);
     })) << QStringLiteral("página 1: a contagem 1000000000 passa do que o arquivo contém");
-    QTest::newRow("picture of 60000 × 60000 pixels") << pack(payload([](QDataStream& out) {
-        out << quint32(1) << qint32(1);
-        // A PNG's signature and the start of its header chunk: width and height.
-        QByteArray png("\x89PNG\r\n\x1a\n\x00\x00\x00\x0dIHDR", 16);
-        png.resize(24);
-        qToBigEndian<quint32>(60000, png.data() + 16);
-        qToBigEndian<quint32>(60000, png.data() + 20);
-        out.writeRawData(png.constData(), int(png.size()));
-        out.writeRawData(QByteArray(64, '\0').constData(), 64);
-    })) << QStringLiteral("imagem 1: tamanho inválido (60000 × 60000 pixels)");
+    QTest::newRow("picture of 60000 × 60000 pixels")
+        << pack(pictureOf(60000, 60000))
+        << QStringLiteral("imagem 1: tamanho inválido (60000 × 60000 pixels)");
+    // Found by fuzz_report_archive: the pixels of such a header overflowed as they were counted.
+    QTest::newRow("picture of four billion pixels a side")
+        << pack(pictureOf(0xFFFFFFFFu, 0xDCBA9876u))
+        << QStringLiteral("imagem 1: tamanho inválido (4294967295 × 3703216246 pixels)");
     QTest::newRow("a picture that is no PNG")
         << pack(payload([](QDataStream& out) { out << quint32(1) << qint32(1) << QByteArray(40, 'B'); }))
         << QStringLiteral("imagem 1: não é uma imagem PNG");

@@ -15,6 +15,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <initializer_list>
 #include <optional>
 
 namespace r10::report {
@@ -200,27 +201,25 @@ private:
         return value;
     }
 
-    double coordinate(double value) const {
-        if (!std::isfinite(value) || std::abs(value) > Limits::CoordinateMm)
-            outOfBounds(QStringLiteral("medida inválida"), numberText(value) + QStringLiteral(" mm"));
-        return value;
+    void coordinates(std::initializer_list<double> values) const {
+        for (const double value : values) {
+            if (!std::isfinite(value) || std::abs(value) > Limits::CoordinateMm)
+                outOfBounds(QStringLiteral("medida inválida"), numberText(value) + QStringLiteral(" mm"));
+        }
     }
     QRectF rect() {
         const QRectF value = get<QRectF>();
-        for (const double part : {value.x(), value.y(), value.width(), value.height()})
-            coordinate(part);
+        coordinates({value.x(), value.y(), value.width(), value.height()});
         return value;
     }
     QPointF point() {
         const QPointF value = get<QPointF>();
-        coordinate(value.x());
-        coordinate(value.y());
+        coordinates({value.x(), value.y()});
         return value;
     }
     QLineF line() {
         const QLineF value = get<QLineF>();
-        for (const double part : {value.x1(), value.y1(), value.x2(), value.y2()})
-            coordinate(part);
+        coordinates({value.x1(), value.y1(), value.x2(), value.y2()});
         return value;
     }
     double strokeWidth() {
@@ -252,7 +251,9 @@ private:
             damaged(QStringLiteral("%1: não é uma imagem PNG").arg(m_where));
         const qint64 width = qFromBigEndian<quint32>(head.constData() + 20);
         const qint64 height = qFromBigEndian<quint32>(head.constData() + 24);
-        m_imageBytes += width * height * 4;
+        // Bounded before they are multiplied: a header may claim four billion pixels a side.
+        if (width <= 65535 && height <= 65535)
+            m_imageBytes += width * height * 4;
         if (width > 65535 || height > 65535 || m_imageBytes > Limits::ImageBytes)
             outOfBounds(QStringLiteral("tamanho inválido"),
                         QStringLiteral("%1 × %2 pixels").arg(width).arg(height));
