@@ -11,6 +11,7 @@
 #include "frame/LineDay.h"
 #include "frame/ModuleSession.h"
 #include "platform/core/Error.h"
+#include "platform/core/OutputTarget.h"
 #include "platform/db/ClientDataSet.h"
 #include "platform/report/archive/ReportArchive.h"
 #include "platform/report/export/CsvExporter.h"
@@ -92,7 +93,14 @@ struct Output {
     QString description;
     QStringList modifiers;
     Writer (*prepare)(const CommandLine& args);
+    // Refuses a destination that cannot be written, once the files in use are known and before the
+    // report is generated (none for the printer, which prepare checks).
+    void (*checkDestination)(const QString& path) = nullptr;
 };
+
+void checkFile(const QString& path) {
+    OutputTarget::checkFile(path);
+}
 
 // Titled with the line and the day, authored by the connection's user; PDF/A-1b with --pdf-a.
 Writer pdf(const CommandLine& args) {
@@ -184,33 +192,39 @@ QList<Output> outputs() {
          QStringLiteral("ARQUIVO"),
          QStringLiteral("grava o relatório num arquivo PDF"),
          {QStringLiteral("pdf-a")},
-         &pdf},
+         &pdf,
+         &checkFile},
         {QStringLiteral("png"),
          QStringLiteral("PASTA"),
          QStringLiteral("grava uma imagem PNG por página na pasta (pagina-001.png, ...)"),
          {QStringLiteral("dpi")},
-         &png},
+         &png,
+         &OutputTarget::checkFolder},
         {QStringLiteral("json"),
          QStringLiteral("ARQUIVO"),
          QStringLiteral("grava as páginas como JSON (docs/page-model-json.md)"),
          {},
-         &json},
+         &json,
+         &checkFile},
         {QStringLiteral("csv"),
          QStringLiteral("ARQUIVO"),
          QStringLiteral("grava uma linha por meia carcaça impressa num CSV (UTF-8, \";\", vírgula decimal)"),
          {},
-         &csv},
+         &csv,
+         &checkFile},
         {QStringLiteral("xlsx"),
          QStringLiteral("ARQUIVO"),
          QStringLiteral("grava as mesmas linhas numa planilha do Excel (.xlsx), com números e datas"),
          {},
-         &xlsx},
+         &xlsx,
+         &checkFile},
         {QStringLiteral("archive"),
          QStringLiteral("ARQUIVO"),
          QStringLiteral("arquiva as páginas (.r10arq) para abrir depois sem o banco de dados\n"
                         "(r10host --archive, r10ph archive)"),
          {},
-         &archive},
+         &archive,
+         &checkFile},
         {QStringLiteral("print"),
          {},
          QStringLiteral("imprime o relatório"),
@@ -308,7 +322,8 @@ int runReport(const CommandLine& args) {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         throw Error(QStringLiteral("O relatório precisa de uma aplicação gráfica (QGuiApplication)."));
     const QList<Output> all = outputs();
-    const Writer write = chosenOutput(all, args).prepare(args);
+    const Output& output = chosenOutput(all, args);
+    const Writer write = output.prepare(args);
 
     ph::ReportFilter filter;
     const qint64 line = args.integer(QStringLiteral("line"), 1, MaxId, 0);
@@ -323,6 +338,8 @@ int runReport(const CommandLine& args) {
 
     frame::ModuleSession module;
     connectWithFile(module, args.value(QStringLiteral("connection")));
+    if (output.checkDestination)
+        output.checkDestination(args.value(output.option));
     {
         ph::PhRegisterReport report(data::TGlobal_Library::mainConnection());
         filter.imprimiDataEmissao = report.data().readImprimiDataEmissao(companyOfLine(report.data(), line));

@@ -50,4 +50,26 @@ QString OutputTarget::resolve(const QString& path) {
     return target;
 }
 
+QString OutputTarget::checkFile(const QString& path) {
+    const QString target = resolve(path);
+    const QString folder = QFileInfo(target).absolutePath();
+    const os::FileKind kind = os::fileKind(folder);
+    if (kind == os::FileKind::Missing)
+        throw UserError(QStringLiteral("A pasta \"%1\" não existe; crie a pasta ou informe outro caminho "
+                                       "para \"%2\".")
+                            .arg(folder, path));
+    if (kind != os::FileKind::Folder)
+        throw UserError(
+            QStringLiteral("\"%1\" não é uma pasta; informe outro caminho para \"%2\".").arg(folder, path));
+    return target;
+}
+
+void OutputTarget::checkFolder(const QString& path) {
+    const os::FileKind kind = os::fileKind(path);
+    if (kind != os::FileKind::Missing && kind != os::FileKind::Folder)
+        throw UserError(QStringLiteral("O destino \"%1\" já existe e não é uma pasta; informe uma pasta para "
+                                       "as páginas.")
+                            .arg(path));
+}
+
 } // namespace r10

@@ -12,6 +12,12 @@ public:
     // The path to write: path itself, or the regular file a symbolic link at path leads to.
     // Throws r10::UserError with a Portuguese message when path may not be replaced.
     static QString resolve(const QString& path);
+    // Before any work is done for a new file at path: resolve(path), and the folder it goes into
+    // exists. Throws r10::UserError with a Portuguese message otherwise.
+    static QString checkFile(const QString& path);
+    // Before any work is done for a folder of new files: path is a folder, or nothing yet (it is
+    // then created with its parents). Throws r10::UserError when it is anything else.
+    static void checkFolder(const QString& path);
 };
 
 } // namespace r10

@@ -485,6 +485,15 @@ void tst_R10phReport::outputTargetsRefused_data() {
     QTest::newRow("pages into a file") << "--png"
                                        << "link-to-db"
                                        << "não é uma pasta";
+    QTest::newRow("a folder that does not exist") << "--pdf"
+                                                  << "missing/R10.pdf"
+                                                  << "não existe; crie a pasta ou informe outro caminho";
+    QTest::newRow("a spreadsheet in a missing folder") << "--xlsx"
+                                                       << "missing/R10.xlsx"
+                                                       << "não existe; crie a pasta ou informe outro caminho";
+    QTest::newRow("a file as its folder") << "--csv"
+                                          << "folder-file/R10.csv"
+                                          << "não é uma pasta; informe outro caminho";
 }
 
 void tst_R10phReport::outputTargetsRefused() {
@@ -504,6 +513,8 @@ void tst_R10phReport::outputTargetsRefused() {
         QSKIP("this system has no FIFO in its folders");
     else if (target == QLatin1String("folder"))
         QVERIFY(QDir().mkpath(path));
+    else if (target.startsWith(QLatin1String("folder-file/")))
+        QVERIFY(QFile(day.output(QStringLiteral("folder-file"))).open(QIODevice::WriteOnly));
     else if (target == QLatin1String("null-device") && (path = r10::test::deviceIn(day.folder)).isEmpty())
         QSKIP("making a device node of the test's own needs root (CI runs as root)");
     const QString before = stateOf(path);
@@ -513,6 +524,8 @@ void tst_R10phReport::outputTargetsRefused() {
 
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.contains(QStringLiteral("Erro: ")) && run.err.contains(message), qPrintable(run.err));
+    // Refused before the report is generated: a big day takes minutes.
+    QVERIFY2(!run.err.contains(QStringLiteral("gerada")), qPrintable(run.err));
     QCOMPARE(stateOf(path), before);
     QCOMPARE(stateOf(database), databaseBefore);
 }

@@ -1,12 +1,12 @@
 #include "platform/report/export/PngExporter.h"
 
 #include "platform/core/Error.h"
+#include "platform/core/OutputTarget.h"
 #include "platform/os/FileSystem.h"
 #include "platform/report/export/OutputFile.h"
 #include "platform/report/render/PageRenderer.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -83,12 +83,7 @@ void PngExporter::writePages(const Document& document, const QString& folder, qr
     if (document.pageCount() == 0)
         throw UserError(
             QStringLiteral("O relatório não tem nenhuma página; nada foi gravado em \"%1\".").arg(folder));
-    const QFileInfo info(folder);
-    if (info.exists() && !info.isDir())
-        throw UserError(
-            QStringLiteral("O destino \"%1\" já existe e não é uma pasta; informe uma pasta para as "
-                           "páginas.")
-                .arg(folder));
+    OutputTarget::checkFolder(folder);
     os::SystemError::clearLast();
     if (!QDir().mkpath(folder))
         throw Error(QStringLiteral("Não foi possível criar a pasta \"%1\": %2.")
