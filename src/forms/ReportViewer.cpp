@@ -34,6 +34,7 @@ void ReportViewer::setDocument(report::Document document) {
     m_document = std::move(document);
     m_cache.clear();
     m_growing = false;
+    m_partial = false;
     m_page = 0;
     showPage(1);
 }
@@ -48,10 +49,17 @@ void ReportViewer::pagesAppended() {
         showPage(1);
 }
 
+void ReportViewer::setPartial() {
+    m_growing = false;
+    m_partial = true;
+    updateStatus();
+}
+
 void ReportViewer::completeDocument(report::Document document) {
     m_document = std::move(document);
     m_cache.clear();
     m_growing = false;
+    m_partial = false;
     if (m_page == 0 || m_page > pageCount()) {
         m_page = 0;
         showPage(1);
@@ -98,8 +106,14 @@ void ReportViewer::showPage(int page) {
 void ReportViewer::updateStatus() {
     if (m_page == 0)
         return;
-    setStatus(m_growing ? QStringLiteral("Página %1 de …").arg(m_page)
-                        : QStringLiteral("Página %1 de %2").arg(m_page).arg(pageCount()));
+    if (m_growing)
+        setStatus(QStringLiteral("Página %1 de …").arg(m_page));
+    else if (m_partial)
+        setStatus(QStringLiteral("Página %1 de %2 de um relatório parcial (a geração foi interrompida)")
+                      .arg(m_page)
+                      .arg(pageCount()));
+    else
+        setStatus(QStringLiteral("Página %1 de %2").arg(m_page).arg(pageCount()));
 }
 
 void ReportViewer::setStatus(const QString& status) {

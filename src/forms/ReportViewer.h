@@ -26,6 +26,9 @@ public:
     void setGrowing(bool growing);
     // The growing document has more pages.
     void pagesAppended();
+    // The growing document stopped before its end (cancelled, failed): the status says that the
+    // pages shown are part of a report.
+    void setPartial();
     // The finished document, whose pages replace those shown (same pages, final page numbers);
     // the page shown and the zoom stay.
     void completeDocument(report::Document document);
@@ -80,6 +83,7 @@ private:
     report::Document m_document;
     int m_page = 0;
     bool m_growing = false;
+    bool m_partial = false;
     ZoomSetting m_zoomSetting = ZoomSetting::PageWidth;
     int m_percentage = 100;
     QString m_status;

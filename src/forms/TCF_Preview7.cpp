@@ -3,6 +3,7 @@
 #include "forms/PageThumbnailDelegate.h"
 #include "forms/PageThumbnailModel.h"
 #include "forms/PrintCommand.h"
+#include "forms/ProgressWindow.h"
 #include "forms/ReportViewer.h"
 #include "platform/core/Error.h"
 #include "platform/report/archive/ReportArchive.h"
@@ -349,7 +350,7 @@ void TCF_Preview7::generate() {
     // The viewer reads the pages where the generation puts them; they stay if it stops early.
     showDocument(m_run->pages());
     ppViewer1->setGrowing(true);
-    L_Progresso->setText(QStringLiteral("Gerando página 1…"));
+    L_Progresso->setText(ProgressWindow::generatingText(0));
     L_Progresso->show();
     B_Cancela->show();
     // Page 1 is what the window was opened for: it is built before the window takes input.
@@ -385,7 +386,7 @@ void TCF_Preview7::showCompletedPages() {
         m_thumbnails->pagesAppended();
         m_thumbnailsGrown.start();
     }
-    L_Progresso->setText(QStringLiteral("Gerando página %1…").arg(completed + 1));
+    L_Progresso->setText(ProgressWindow::generatingText(completed));
 }
 
 void TCF_Preview7::finishGeneration() {
@@ -402,6 +403,7 @@ void TCF_Preview7::stopGeneration(const QString& progressText) {
     m_nextStep.stop();
     m_run.reset();
     m_thumbnails->pagesAppended();
+    ppViewer1->setPartial();
     m_incomplete = true;
     L_Progresso->setText(progressText);
     B_Cancela->hide();
@@ -418,8 +420,14 @@ void TCF_Preview7::cancelGeneration() {
 
 void TCF_Preview7::requireWholeReport() {
     if (m_run) {
-        ui::WaitCursor wait;
-        while (generateStep()) {
+        // The rest of the pages under a progress window: its Cancelar is the status line's.
+        m_nextStep.stop();
+        ProgressWindow progress(this);
+        if (!progress.run(
+                [this] { return generateStep(); },
+                [this] { return ProgressWindow::generatingText(m_run ? m_run->completedPages() : 0); })) {
+            cancelGeneration();
+            throw SilentAbort();
         }
     }
     if (m_incomplete)
@@ -536,7 +544,7 @@ void TCF_Preview7::B_ImprimeClick() {
     if (ppViewer1->pageCount() == 0)
         return;
     requireWholeReport();
-    PrintCommand::requirePrinter();
+    PrintCommand::requirePrinter(PrintCommand::From::Preview);
     const QString printed = PrintCommand::print(this, ppViewer1->document(), m_printer);
     if (!printed.isEmpty())
         L_Status->setText(printed);

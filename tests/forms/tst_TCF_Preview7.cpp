@@ -357,8 +357,8 @@ void TestPreview::imprimeAsksThroughThePrintDialog_data() {
     QTest::newRow("no printer") << false << false << QStringLiteral("Página 1 de 5")
                                 << QStringLiteral(
                                        "Nenhuma impressora está instalada neste computador. Instale "
-                                       "uma impressora para imprimir, ou use Visualiza para ver o "
-                                       "relatório na tela.");
+                                       "uma impressora para imprimir, ou use Arquiva para guardar o "
+                                       "relatório em um arquivo.");
 }
 
 void TestPreview::imprimeAsksThroughThePrintDialog() {

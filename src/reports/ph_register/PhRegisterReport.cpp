@@ -6,6 +6,7 @@
 #include "platform/report/fill/ValueFormatter.h"
 #include "reports/ph_register/AnomaliasText.h"
 #include "reports/ph_register/PhRegisterLayout.h"
+#include "reports/ph_register/PhRegisterMetadata.h"
 
 #include <QScopeGuard>
 
@@ -121,6 +122,8 @@ void PhRegisterReport::bindHandlers() {
 void PhRegisterReport::open(const ReportFilter& filter) {
     m_data.buildFiltros(filter);
     m_data.openRelatorio(filter);
+    // The print job and the files made of the pages carry the report's own title.
+    m_ppRelatorio.documentName = PhRegisterMetadata::of(*this).title;
 }
 
 report::Document PhRegisterReport::generate(const report::ReportFiller::Options& options) {

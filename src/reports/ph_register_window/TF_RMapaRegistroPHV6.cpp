@@ -1,12 +1,12 @@
 #include "reports/ph_register_window/TF_RMapaRegistroPHV6.h"
 
 #include "forms/PrintCommand.h"
+#include "forms/ProgressWindow.h"
 #include "lookup/TF_PesquisaGlobal7Report.h"
 #include "platform/core/Error.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Handler.h"
 #include "platform/ui/MessageService.h"
-#include "platform/ui/WaitCursor.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -428,19 +428,21 @@ void TF_RMapaRegistroPHV6::B_VisualizaClick(QObject* sender) {
     checkDataAbate(true);
     const bool printing = sender == B_Imprime;
     if (printing)
-        forms::PrintCommand::requirePrinter();
+        forms::PrintCommand::requirePrinter(forms::PrintCommand::From::FilterWindow);
     m_filtro = readFiltro();
     m_report.open(m_filtro);
 
     if (sender == B_Visualiza) {
         Preview([this] { return m_report.start(); });
     } else if (printing) {
-        report::Document document;
+        // A big day takes minutes: the pages are built under a progress window the user can stop.
+        report::FillRun run = m_report.start();
         {
-            ui::WaitCursor wait;
-            document = m_report.generate();
+            forms::ProgressWindow progress(this);
+            if (!progress.fill(run))
+                return;
         }
-        const QString printed = forms::PrintCommand::print(this, document, printer());
+        const QString printed = forms::PrintCommand::print(this, run.takeDocument(), printer());
         if (!printed.isEmpty())
             ui::MessageService::information(this, printed);
     }

@@ -262,8 +262,9 @@ void tst_R10phPrint::printsThePagesOfThePdf() {
             written << it.key();
     }
     QCOMPARE(written.size(), 1);
-    QVERIFY2(written.first().startsWith(QStringLiteral("Report-job_")),
-             qPrintable(written.first())); // job name
+    // The job's name is the report's title (CUPS-PDF names the file after it, in ASCII).
+    QVERIFY2(written.first().startsWith(QStringLiteral("Registro_de_pH_em_Meias_Carca")),
+             qPrintable(written.first()));
     const QString paper = QDir(m_spoolOut).filePath(written.first());
     const QList<QImage> sheets = pageImages(paper, m_dir->path());
     QFile::remove(paper);

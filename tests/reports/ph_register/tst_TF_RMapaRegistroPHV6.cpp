@@ -234,7 +234,11 @@ void TstTF_RMapaRegistroPHV6::listsBecomeSelectionListsAndFlags() {
     QCOMPARE((QStringList{lists.listaCamaraFiltro, lists.listaLoteFiltro, lists.listaProcedenciaFiltro}),
              headings);
     QCOMPARE(w.window.txtLote->text(), labels.at(1));
-    // The other labels change when their list is left.
+    // The other labels change when their list is left, in the active window: the offscreen platform
+    // gives the activation back to no window when the progress window closes (a desktop gives it
+    // to the window below).
+    w.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
     w.window.edtDestinos->setFocus();
     w.window.edtCamara->setFocus();
     w.window.edtLote->setFocus();

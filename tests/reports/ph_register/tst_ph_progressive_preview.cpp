@@ -1,6 +1,7 @@
 // The preview of the pH register shows its pages while the rest is built: on a demo day of a real
 // embedded database, through the filter window's Visualiza, driven by mouse and keys offscreen.
 #include "forms/PageThumbnailModel.h"
+#include "forms/ProgressWindow.h"
 #include "forms/ReportViewer.h"
 #include "forms/TCF_Preview7.h"
 #include "lookup/TF_PesquisaGlobal7Report.h"
@@ -12,9 +13,12 @@
 #include "support/Program.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QListView>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -103,6 +107,52 @@ QStringList pdfPages(const QString& path) {
     return pages;
 }
 
+// Presses Esc in the progress window once it shows a text that starts with stopAt; keeps the texts
+// it showed.
+class ProgressStopper {
+public:
+    explicit ProgressStopper(const QString& stopAt)
+        : m_stopAt(stopAt) {
+        m_timer.setInterval(0);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { look(); });
+        m_timer.start();
+    }
+
+    const QStringList& seen() const { return m_seen; }
+    bool stopped() const { return m_stopped; }
+
+private:
+    void look() {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* progress = qobject_cast<r10::forms::ProgressWindow*>(widget);
+            if (!progress || !progress->isVisible())
+                continue;
+            const QString text = progress->L_Progresso->text();
+            if (m_seen.isEmpty() || m_seen.constLast() != text)
+                m_seen << text;
+            QVERIFY(progress->B_Cancela->isVisible());
+            if (text.startsWith(m_stopAt)) {
+                m_timer.stop();
+                m_stopped = true;
+                QTest::keyClick(progress, Qt::Key_Escape);
+            }
+        }
+    }
+
+    QString m_stopAt;
+    QTimer m_timer;
+    QStringList m_seen;
+    bool m_stopped = false;
+};
+
+QString pdfTitle(const QString& path) {
+    const r10::test::ProgramRun run = r10::test::runProgram(QStringLiteral("pdfinfo"), {path});
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("^Title: +(.*)$"), QRegularExpression::MultilineOption)
+            .match(run.out);
+    return match.captured(1);
+}
+
 } // namespace
 
 class tst_PhProgressivePreview : public QObject {
@@ -115,6 +165,8 @@ private slots:
     void stopDuringGenerationReleasesTheCommand_data();
     void stopDuringGenerationReleasesTheCommand();
     void printWaitsForTheWholeReport();
+    void longWorkShowsItsProgressAndStops_data();
+    void longWorkShowsItsProgressAndStops();
 
 private:
     std::unique_ptr<Fixture> m_fixture;
@@ -236,6 +288,9 @@ void tst_PhProgressivePreview::stopDuringGenerationReleasesTheCommand() {
         QVERIFY(preview.L_Progresso->text().startsWith(QStringLiteral("Geração cancelada")));
         QTest::mouseClick(preview.lastPageButton, Qt::LeftButton);
         QCOMPARE(preview.ppViewer1->absolutePageNo(), shown);
+        QCOMPARE(preview.L_Status->text(),
+                 QStringLiteral("Página %1 de %1 de um relatório parcial (a geração foi interrompida)")
+                     .arg(shown));
         // Pages that are not the whole report are not printed.
         QTest::keyClick(preview.NumEdit1, Qt::Key_P, Qt::ControlModifier);
         QCOMPARE(printDialogs.shown().size(), 0);
@@ -278,6 +333,11 @@ void tst_PhProgressivePreview::printWaitsForTheWholeReport() {
         QTest::mouseClick(preview.B_Sair, Qt::LeftButton);
     }));
     QCOMPARE(messages.count(), 0);
+    // The print job carries the report's title.
+    R10_REQUIRE_TOOL("pdfinfo");
+    QCOMPARE(pdfTitle(printed), QStringLiteral("Registro de pH em Meias Carcaças – %1 – %2")
+                                    .arg(w.window.DBLookupComboBoxLinha->currentText(),
+                                         demoDay().start.toString(QStringLiteral("dd/MM/yyyy"))));
 
     r10::report::PdfExporter::write(w.window.report().generate(), exported);
     R10_REQUIRE_TOOL("pdftotext");
@@ -288,6 +348,75 @@ void tst_PhProgressivePreview::printWaitsForTheWholeReport() {
     for (int page = 0; page < m_pages; ++page)
         QVERIFY2(printedPages.at(page).simplified() == exportedPages.at(page).simplified(),
                  qPrintable(QStringLiteral("page %1").arg(page + 1)));
+}
+
+// Imprime on a day of some 70 pages shows, from the filter window as in the preview, which page is
+// being built and then printed, under a Cancelar that Esc presses; stopping leaves what was done.
+void tst_PhProgressivePreview::longWorkShowsItsProgressAndStops_data() {
+    QTest::addColumn<bool>("fromPreview");
+    QTest::addColumn<QString>("stopAt");
+    QTest::addColumn<int>("dialogs");
+    QTest::addColumn<int>("pagesPrinted"); // -1: no file
+    QTest::addColumn<QString>("message");  // %1: the PDF file, %2: the report's pages
+
+    QTest::newRow("filter window, while the pages are built")
+        << false << QStringLiteral("Gerando página 5…") << 0 << -1 << QString();
+    QTest::newRow("filter window, while the pages print")
+        << false << QStringLiteral("Imprimindo página 3 de") << 1 << 2
+        << QStringLiteral("Impressão cancelada: o arquivo \"%1\" tem só 2 de %2 páginas.");
+    QTest::newRow("preview, Imprime before the last page")
+        << true << QStringLiteral("Gerando página") << 0 << -1 << QString();
+}
+
+void tst_PhProgressivePreview::longWorkShowsItsProgressAndStops() {
+    QFETCH(bool, fromPreview);
+    QFETCH(QString, stopAt);
+    QFETCH(int, dialogs);
+    QFETCH(int, pagesPrinted);
+    QFETCH(QString, message);
+
+    QTemporaryDir dir(qEnvironmentVariable("R10_TEST_TMP"));
+    const QString printed = dir.filePath(QStringLiteral("impresso.pdf"));
+    r10::ui::ScriptedPrintDialogs printDialogs;
+    printDialogs.printTo(printed);
+    r10::ui::ScriptedMessages messages;
+    Window w(*m_fixture);
+    if (fromPreview) {
+        QVERIFY(w.visualiza([&](TCF_Preview7& preview) {
+            QVERIFY(preview.generating());
+            const ProgressStopper stopper(stopAt);
+            QTest::keyClick(preview.NumEdit1, Qt::Key_P, Qt::ControlModifier);
+            QVERIFY(stopper.stopped());
+            // Stopped as the status line's Cancelar stops it: the pages built stay, said to be partial.
+            QVERIFY(!preview.generating());
+            QVERIFY(preview.ppViewer1->pageCount() < m_pages);
+            QVERIFY2(preview.L_Status->text().contains(QStringLiteral("relatório parcial")),
+                     qPrintable(preview.L_Status->text()));
+            QTest::mouseClick(preview.B_Sair, Qt::LeftButton);
+        }));
+    } else {
+        const ProgressStopper stopper(stopAt);
+        // Alt+I clicks Imprime as a button's mnemonic does: a moment later, from the event loop.
+        QTest::keyClick(&w.window, Qt::Key_I, Qt::AltModifier);
+        QTRY_VERIFY2_WITH_TIMEOUT(stopper.stopped(), qPrintable(stopper.seen().join(QLatin1Char('|'))),
+                                  60000);
+        // Each page said as it was built, then as it printed.
+        QVERIFY2(stopper.seen().value(0) == QStringLiteral("Gerando página 1…"),
+                 qPrintable(stopper.seen().join(QLatin1Char('|'))));
+        if (dialogs > 0)
+            QVERIFY(stopper.seen().contains(QStringLiteral("Gerando página %1…").arg(m_pages)));
+    }
+    QCOMPARE(printDialogs.shown().size(), dialogs);
+    QCOMPARE(QFileInfo::exists(printed), pagesPrinted >= 0);
+    if (pagesPrinted >= 0) {
+        R10_REQUIRE_TOOL("pdftotext");
+        QCOMPARE(pdfPages(printed).size(), pagesPrinted);
+    }
+    QCOMPARE(messages.count(), message.isEmpty() ? 0 : 1);
+    if (!message.isEmpty())
+        QCOMPARE(messages.messages().at(0).text, message.arg(printed).arg(m_pages));
+    // The opening left in the middle keeps no statement open on the host's database.
+    QVERIFY(m_fixture->anotherProgramCanWrite());
 }
 
 QTEST_MAIN(tst_PhProgressivePreview)

@@ -377,8 +377,9 @@ void tst_PhReport::secondGenerationSameFigures() {
     QVERIFY(measured > 0);
     QCOMPARE(p.report->filler().measurer().measuredWidths(), measured);
     // The same statements, but for the logo, which is read once in the life of the report object.
-    // (The preview also ran the report command: three empty lists cleared, and cds_Relatorio.)
-    QCOMPARE((afterPreview - start) - (afterPrint - afterPreview), quint64(1 + 3 + 1));
+    // (The preview also ran the report command: three empty lists cleared, cds_Relatorio, and the
+    // list of lines, read once, whose description titles the pages.)
+    QCOMPARE((afterPreview - start) - (afterPrint - afterPreview), quint64(1 + 3 + 1 + 1));
     QCOMPARE(p.report->totalGeral(), 8.0);
     QCOMPARE(column(p.report->CDS_TotalGeral(), QStringLiteral("quantidade")),
              QStringList{QStringLiteral("8")});

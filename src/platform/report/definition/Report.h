@@ -24,6 +24,8 @@ namespace r10::report {
 // empty prints its title and summary only.
 struct Report {
     QString name;
+    // The title of the pages a fill makes (Document::title): a print job's name, a PDF's title.
+    QString documentName = QStringLiteral("Report");
     PageSetup pageSetup;
     // Not owned; must outlive every fill. Data objects of this report's bands read its current row.
     DataPipeline* pipeline = nullptr;

@@ -43,7 +43,8 @@ QString PrinterExporter::choosePrinter(const QString& requested) {
     return requested;
 }
 
-int PrinterExporter::print(const Document& document, QPrinter& printer, const ExportProgress& progress) {
+int PrinterExporter::print(const Document& document, QPrinter& printer, const ExportProgress& progress,
+                           const std::function<bool()>& stop) {
     const int first = std::max(1, printer.fromPage());
     const int last =
         printer.toPage() > 0 ? std::min(printer.toPage(), document.pageCount()) : document.pageCount();
@@ -53,18 +54,23 @@ int PrinterExporter::print(const Document& document, QPrinter& printer, const Ex
                             .arg(first));
     printer.setDocName(document.title);
     printer.setFullPage(true);
-    paint(document, printer, first, last, progress);
+    const int painted = paint(document, printer, first, last, progress, [&printer, &stop] {
+        if (!stop || !stop())
+            return false;
+        printer.abort();
+        return true;
+    });
     if (printer.printerState() == QPrinter::Error)
         throw Error(QStringLiteral("A impressora \"%1\" recusou o relatório.").arg(printer.printerName()));
-    return last - first + 1;
+    return painted;
 }
 
-void PrinterExporter::paint(const Document& document, QPagedPaintDevice& device, int fromPage, int toPage,
-                            const ExportProgress& progress) {
+int PrinterExporter::paint(const Document& document, QPagedPaintDevice& device, int fromPage, int toPage,
+                           const ExportProgress& progress, const std::function<bool()>& stop) {
     const int first = std::max(1, fromPage);
     const int last = toPage > 0 ? std::min(toPage, document.pageCount()) : document.pageCount();
     if (first > last)
-        return;
+        return 0;
     // The layout must be set before the painter begins for the first page, and before each new
     // page for the following ones.
     device.setPageLayout(layoutFor(document.page(first - 1)));
@@ -83,8 +89,13 @@ void PrinterExporter::paint(const Document& document, QPagedPaintDevice& device,
         renderer.draw(page, painter);
         if (progress)
             progress(number - first + 1, last - first + 1);
+        if (stop && number < last && stop()) {
+            painter.end();
+            return number - first + 1;
+        }
     }
     painter.end();
+    return last - first + 1;
 }
 
 } // namespace r10::report

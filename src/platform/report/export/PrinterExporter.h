@@ -10,6 +10,8 @@ namespace r10::report {
 
 #include <QString>
 
+#include <functional>
+
 // Prints a document's pages, as generated, on a printer (or any paged device such as a PDF writer).
 class PrinterExporter {
 public:
@@ -23,12 +25,16 @@ public:
     // The range is the printer's (QPrinter::fromPage() and toPage(), 1-based; 0 for all pages); a
     // last page beyond the document stops at its end. Throws r10::UserError when the range starts
     // beyond the document, r10::Error when printing cannot start or the printer fails.
-    // progress counts the pages of the range.
-    static int print(const Document& document, QPrinter& printer, const ExportProgress& progress = {});
+    // progress counts the pages of the range. stop, asked after each page, ends the job early: the
+    // printer's job is then aborted where the system can (QPrinter::abort(); printerState() reads
+    // Aborted and nothing is printed), else it holds the pages printed so far, their number returned.
+    static int print(const Document& document, QPrinter& printer, const ExportProgress& progress = {},
+                     const std::function<bool()>& stop = {});
 
-    // Paints pages fromPage..toPage (1-based, inclusive; 0 for the first or last) on device.
-    static void paint(const Document& document, QPagedPaintDevice& device, int fromPage, int toPage,
-                      const ExportProgress& progress = {});
+    // Paints pages fromPage..toPage (1-based, inclusive; 0 for the first or last) on device, or up
+    // to the page after which stop says true; returns the pages painted.
+    static int paint(const Document& document, QPagedPaintDevice& device, int fromPage, int toPage,
+                     const ExportProgress& progress = {}, const std::function<bool()>& stop = {});
 };
 
 } // namespace r10::report

@@ -56,7 +56,7 @@ private:
             break;
         case Stage::End:
             place(present(m_report.summary));
-            m_document = m_pages.finish(QStringLiteral("Report"));
+            m_document = m_pages.finish(m_report.documentName);
             m_stage = Stage::Finished;
             break;
         case Stage::Finished:
