@@ -15,7 +15,8 @@ mkdir -p "$DEMO_DIR"
 if [ ! -f "$DB" ]; then
   # The role password comes from R10_ROLE_PASSWORD or the owner-only setting file; the demo
   # command writes a random one to that file when neither exists.
-  "$R10PH" db demo "$DB"
+  # Only the line that says what was made: the user its hint asks for is made here, below.
+  "$R10PH" db demo "$DB" | sed -n 1p
   rm -f "$CONNECTION"
 fi
 

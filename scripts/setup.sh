@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the project needs (only those missing), then configures and
-# builds into ./build (or R10_BUILD_DIR): the targets named as arguments, or everything. Used by
+# builds into ./build (or R10_BUILD_DIR): the targets named as arguments, or everything (and then
+# Node and the statement checker the tests run). Used by
 # both quick-start commands and by CI. R10_GATES=ON also installs the tools of scripts/gates.sh;
 # R10_WERROR and R10_SANITIZE (ON/OFF) set the CMake options of the same names. dpkg-dev computes
 # the Debian package's dependencies; lintian and debootstrap are for the package's test.
@@ -23,16 +24,18 @@ if [ "${R10_GATES:-OFF}" = ON ]; then PACKAGES+=(clang-format clang-tidy); fi
 
 source scripts/packages.sh
 mapfile -t missing < <(missing_packages "${PACKAGES[@]}")
-# Node runs the check of the Oracle statements (tools/sqlcheck); any node of 18 or later will do,
-# Debian's or one already installed another way.
-if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+# Node runs the check of the Oracle statements (tools/sqlcheck), which only the tests use: it is
+# needed when everything is built, not for the targets named (the demo's r10ph). Any node of 18 or
+# later will do, Debian's or one already installed another way.
+TESTS=$((!$#))
+if ((TESTS)) && { ! command -v node >/dev/null || ! command -v npm >/dev/null; }; then
   missing+=(nodejs npm)
 fi
 install_packages "${missing[@]}"
 
 # The checker's parser, at the version its lock file pins; installed again only when that changes.
 SQLCHECK=tools/sqlcheck
-if ! cmp -s "$SQLCHECK/package-lock.json" "$SQLCHECK/node_modules/.r10-installed-lock.json"; then
+if ((TESTS)) && ! cmp -s "$SQLCHECK/package-lock.json" "$SQLCHECK/node_modules/.r10-installed-lock.json"; then
   (cd "$SQLCHECK" && npm ci --no-audit --no-fund --loglevel=error)
   cp "$SQLCHECK/package-lock.json" "$SQLCHECK/node_modules/.r10-installed-lock.json"
 fi

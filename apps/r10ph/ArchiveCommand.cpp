@@ -2,6 +2,8 @@
 // button) written again as PDF, PNG pages or the page model's JSON dump, without any database.
 
 #include "Command.h"
+#include "Console.h"
+#include "ProgressLine.h"
 #include "platform/report/archive/ReportArchive.h"
 #include "platform/report/export/JsonExporter.h"
 #include "platform/report/export/PdfExporter.h"
@@ -45,14 +47,18 @@ int runArchive(const CommandLine& args) {
     const qreal dpi = qreal(args.integer(QStringLiteral("dpi"), 10, 1200, 150));
 
     report::ReportArchive::Contents archive = report::ReportArchive::read(args.argument(0));
-    if (args.isSet(QStringLiteral("pdf"))) {
+    const QString chosen =
+        *std::find_if(outputs.begin(), outputs.end(), [&](const QString& name) { return args.isSet(name); });
+    const QString path = args.value(chosen);
+    if (chosen == QLatin1String("pdf")) {
         archive.metadata.pdfA = args.isSet(QStringLiteral("pdf-a"));
-        report::PdfExporter::write(archive.document, args.value(QStringLiteral("pdf")), archive.metadata);
-    } else if (args.isSet(QStringLiteral("png"))) {
-        report::PngExporter::writePages(archive.document, args.value(QStringLiteral("png")), dpi);
+        report::PdfExporter::write(archive.document, path, archive.metadata);
+    } else if (chosen == QLatin1String("png")) {
+        report::PngExporter::writePages(archive.document, path, dpi);
     } else {
-        report::JsonExporter::write(archive.document, args.value(QStringLiteral("json")));
+        report::JsonExporter::write(archive.document, path);
     }
+    out() << writtenText(path, pagesText(archive.document.pageCount())) << Qt::endl;
     return 0;
 }
 

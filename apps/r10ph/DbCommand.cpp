@@ -140,11 +140,13 @@ int demo(const CommandLine& args) {
         hostdb::DemoDataGenerator(options).fill(database);
         database.setRolePassword(hostdb::HostDatabase::DefaultRole, rolePassword);
     });
-    out() << QStringLiteral("Banco de demonstração criado: %1 (%2 dias a partir de %3, %4 animais por dia).")
-                 .arg(path)
-                 .arg(options.days)
-                 .arg(options.start.toString(QStringLiteral("dd/MM/yyyy")))
-                 .arg(options.animalsPerDay)
+    const QString days =
+        options.days == 1 ? QStringLiteral("1 dia") : QStringLiteral("%1 dias").arg(options.days);
+    const QString animals = options.animalsPerDay == 1
+                                ? QStringLiteral("1 animal")
+                                : QStringLiteral("%1 animais").arg(options.animalsPerDay);
+    out() << QStringLiteral("Banco de demonstração criado: %1 (%2 a partir de %3, %4 por dia).")
+                 .arg(path, days, options.start.toString(QStringLiteral("dd/MM/yyyy")), animals)
           << Qt::endl;
     out() << QStringLiteral("Crie um usuário com: r10ph db user add %1 --user NOME --companies 1,2").arg(path)
           << Qt::endl;

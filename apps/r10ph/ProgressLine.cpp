@@ -54,4 +54,8 @@ QString pagesText(int pages) {
     return pages == 1 ? QStringLiteral("1 página") : QStringLiteral("%1 páginas").arg(pages);
 }
 
+QString writtenText(const QString& path, const QString& count) {
+    return QStringLiteral("Relatório gravado em %1 (%2).").arg(path, count);
+}
+
 } // namespace r10::app

@@ -33,5 +33,7 @@ private:
 
 // "1 página" or "N páginas".
 QString pagesText(int pages);
+// "Relatório gravado em PATH (COUNT)." — what an output wrote, as its last line.
+QString writtenText(const QString& path, const QString& count);
 
 } // namespace r10::app

@@ -71,17 +71,13 @@ struct ReportRun {
 // Writes an output and returns the line that says what it wrote.
 using Writer = std::function<QString(const ReportRun& run)>;
 
-QString written(const QString& path, const QString& count) {
-    return QStringLiteral("Relatório gravado em %1 (%2).").arg(path, count);
-}
-
 QString writtenPages(const QString& path, const ReportRun& run) {
-    return written(path, pagesText(run.document.pageCount()));
+    return writtenText(path, pagesText(run.document.pageCount()));
 }
 
 QString writtenRows(const QString& path, const report::DataTable& table) {
     const auto rows = table.rows.size();
-    return written(path, rows == 1 ? QStringLiteral("1 linha") : QStringLiteral("%1 linhas").arg(rows));
+    return writtenText(path, rows == 1 ? QStringLiteral("1 linha") : QStringLiteral("%1 linhas").arg(rows));
 }
 
 // One way out for the pages; a run takes exactly one. modifiers are options declared in
@@ -163,7 +159,13 @@ QPair<int, int> pageRange(const QString& text) {
     const QString first = text.section(QLatin1Char('-'), 0, 0);
     const QString last = text.contains(QLatin1Char('-')) ? text.section(QLatin1Char('-'), 1) : first;
     const int from = int(CommandLine::parseInteger(first, QStringLiteral("--pages"), 1, 99999));
-    return {from, int(CommandLine::parseInteger(last, QStringLiteral("--pages"), from, 99999))};
+    const int to = int(CommandLine::parseInteger(last, QStringLiteral("--pages"), 1, 99999));
+    if (to < from)
+        throw UsageError(QStringLiteral("Intervalo de páginas invertido em --pages: \"%1\" (use %2-%3).")
+                             .arg(text)
+                             .arg(to)
+                             .arg(from));
+    return {from, to};
 }
 
 // The printer is chosen, and an unknown one refused, before the report is generated.

@@ -350,7 +350,7 @@ void R10phDbTest::demoMayEndOnTheLastFourDigitDay() {
                QStringLiteral("--days=1"), QStringLiteral("--animals-per-day=4")},
               {}, {{QStringLiteral("R10_ROLE_PASSWORD"), TestDatabase::DefaultUser.rolePassword}});
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
-    QVERIFY2(run.out.contains(QStringLiteral("(1 dias a partir de 31/12/9999, 4 animais por dia)")),
+    QVERIFY2(run.out.contains(QStringLiteral("(1 dia a partir de 31/12/9999, 4 animais por dia)")),
              qPrintable(run.out));
 }
 

@@ -426,8 +426,7 @@ void tst_R10phReport::refused_data() {
         << QStringLiteral("Argumento inesperado: \"NAOEXISTE\".");
     QTest::newRow("pages backwards")
         << (filter + QStringList{QStringLiteral("--print"), QStringLiteral("--pages"), QStringLiteral("3-1")})
-        << 2
-        << QStringLiteral("Valor inválido para --pages: \"1\" (informe um número inteiro de 3 a 99999).");
+        << 2 << QStringLiteral("Intervalo de páginas invertido em --pages: \"3-1\" (use 1-3).");
     QTest::newRow("no copies") << (filter +
                                    QStringList{QStringLiteral("--print"), QStringLiteral("--copies=0")})
                                << 2 << QStringLiteral("Valor inválido para --copies");
@@ -768,6 +767,9 @@ void tst_R10phReport::archiveExportedWithoutDatabase() {
     const Run json = r10phAlone({QStringLiteral("archive"), archive, QStringLiteral("--json"),
                                  day.output(QStringLiteral("back.json"))});
     QVERIFY2(json.exitCode == 0, qPrintable(json.err));
+    // It says what it wrote, as the report command does.
+    QCOMPARE(json.out, QStringLiteral("Relatório gravado em %1 (3 páginas).\n")
+                           .arg(day.output(QStringLiteral("back.json"))));
     QFile direct(day.output(QStringLiteral("direct.json")));
     QFile back(day.output(QStringLiteral("back.json")));
     QVERIFY(direct.open(QIODevice::ReadOnly) && back.open(QIODevice::ReadOnly));
