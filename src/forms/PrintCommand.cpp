@@ -10,12 +10,6 @@
 
 namespace r10::forms {
 
-namespace {
-QString pagesText(int pages) {
-    return pages == 1 ? QStringLiteral("1 página") : QStringLiteral("%1 páginas").arg(pages);
-}
-} // namespace
-
 void PrintCommand::requirePrinter(From from) {
     if (!ui::PrintDialogService::printerNames().isEmpty())
         return;
@@ -66,7 +60,7 @@ QString PrintCommand::print(QWidget* parent, const report::Document& document, Q
             .arg(range)
             .arg(printer.printerName());
     }
-    const QString pages = pagesText(printed);
+    const QString pages = ProgressWindow::pagesText(printed);
     if (toFile)
         return QStringLiteral("Relatório gravado no arquivo \"%1\" (%2).")
             .arg(printer.outputFileName(), pages);

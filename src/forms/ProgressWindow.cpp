@@ -58,4 +58,8 @@ QString ProgressWindow::generatingText(int completedPages) {
     return QStringLiteral("Gerando página %1…").arg(completedPages + 1);
 }
 
+QString ProgressWindow::pagesText(int pages) {
+    return pages == 1 ? QStringLiteral("1 página") : QStringLiteral("%1 páginas").arg(pages);
+}
+
 } // namespace r10::forms

@@ -35,6 +35,8 @@ public:
 
     // What a fill is doing: "Gerando página N…", the page after the last one completed.
     static QString generatingText(int completedPages);
+    // "1 página" or "N páginas", as the report windows count pages.
+    static QString pagesText(int pages);
 
     QLabel* L_Progresso = nullptr;
     ui::ClickButton* B_Cancela = nullptr;

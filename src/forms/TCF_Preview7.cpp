@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -413,9 +414,7 @@ void TCF_Preview7::cancelGeneration() {
     if (!m_run)
         return;
     stopGeneration(QStringLiteral("Geração cancelada: %1 de um relatório maior.")
-                       .arg(ppViewer1->pageCount() == 1
-                                ? QStringLiteral("1 página")
-                                : QStringLiteral("%1 páginas").arg(ppViewer1->pageCount())));
+                       .arg(ProgressWindow::pagesText(ppViewer1->pageCount())));
 }
 
 void TCF_Preview7::requireWholeReport() {
@@ -589,14 +588,21 @@ void TCF_Preview7::B_ArquivaClick() {
     if (ppViewer1->pageCount() == 0)
         return;
     requireWholeReport();
+    // The dialog opens in the user's documents folder, made if it is not there yet.
+    QDir().mkpath(QFileInfo(report::ReportArchive::defaultPath()).path());
     QFileDialog dialog(this, QStringLiteral("Arquivar relatório"), report::ReportArchive::defaultPath(),
                        archiveFilter());
     dialog.setObjectName(QStringLiteral("ArchiveSaveDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(report::ReportArchive::extension());
-    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-        saveArchive(dialog.selectedFiles().constFirst());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString path = dialog.selectedFiles().constFirst();
+    saveArchive(path);
+    L_Status->setText(
+        QStringLiteral("Relatório arquivado em \"%1\" (%2).")
+            .arg(QDir::toNativeSeparators(path), ProgressWindow::pagesText(ppViewer1->pageCount())));
 }
 
 void TCF_Preview7::B_AbreClick() {

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -82,6 +83,9 @@ void TestPreviewArchive::saveThenOpen() {
         whenShown(preview, [&] {
             answerFileDialog(QStringLiteral("ArchiveSaveDialog"), path);
             QTest::mouseClick(preview.B_Arquiva, Qt::LeftButton);
+            // The status line says what was saved where.
+            QCOMPARE(preview.L_Status->text(), QStringLiteral("Relatório arquivado em \"%1\" (3 páginas).")
+                                                   .arg(QDir::toNativeSeparators(path)));
         });
         preview.Execute([] { return pages(3, 10); });
     }
