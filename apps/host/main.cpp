@@ -73,21 +73,23 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const r10::QtTranslations translations;
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Loads the R10 module and opens the pH register window."));
+    parser.setApplicationDescription(QStringLiteral("Carrega o módulo R10, como o host do produto, e abre a "
+                                                    "janela do Registro de pH em Meias Carcaças."));
     parser.addHelpOption();
     const QCommandLineOption connection(QStringLiteral("connection"),
-                                        QStringLiteral("File with the connection text handed to DBSyncXE."),
-                                        QStringLiteral("FILE"));
-    const QCommandLineOption company(
-        QStringLiteral("company"), QStringLiteral("Company code handed to SetEmpresa."), QStringLiteral("N"));
+                                        QStringLiteral("arquivo com o texto de conexão entregue ao DBSyncXE"),
+                                        QStringLiteral("ARQUIVO"));
+    const QCommandLineOption company(QStringLiteral("company"),
+                                     QStringLiteral("código da empresa entregue ao SetEmpresa"),
+                                     QStringLiteral("N"));
     const QCommandLineOption modeless(QStringLiteral("modeless"),
-                                      QStringLiteral("Open the window modeless and run the event loop."));
-    const QCommandLineOption libraryPath(QStringLiteral("library"), QStringLiteral("The module to load."),
-                                         QStringLiteral("FILE"), defaultLibrary());
-    const QCommandLineOption archive(QStringLiteral("archive"),
-                                     QStringLiteral("Show a saved report archive (no module, no database)."),
-                                     QStringLiteral("FILE"));
+                                      QStringLiteral("abre a janela sem modo e espera que ela seja fechada"));
+    const QCommandLineOption libraryPath(QStringLiteral("library"), QStringLiteral("o módulo a carregar"),
+                                         QStringLiteral("ARQUIVO"), defaultLibrary());
+    const QCommandLineOption archive(
+        QStringLiteral("archive"),
+        QStringLiteral("mostra um relatório arquivado (.r10arq), sem módulo e sem banco de dados"),
+        QStringLiteral("ARQUIVO"));
     parser.addOptions({connection, company, modeless, libraryPath, archive});
     parser.process(app);
 
@@ -95,12 +97,13 @@ int main(int argc, char** argv) {
         return r10::host::showArchive(parser.value(archive));
 
     if (!parser.isSet(connection)) {
-        fail(QStringLiteral("--connection FILE is required"));
+        fail(QStringLiteral("informe o arquivo de conexão em --connection ARQUIVO"));
         return 2;
     }
     QFile file(parser.value(connection));
     if (!file.open(QIODevice::ReadOnly)) {
-        fail(QStringLiteral("cannot read %1: %2").arg(file.fileName(), file.errorString()));
+        fail(QStringLiteral("não foi possível ler o arquivo de conexão \"%1\": %2")
+                 .arg(file.fileName(), file.errorString()));
         return 2;
     }
     // The 8-bit, zero-terminated text the host hands over.
@@ -108,7 +111,7 @@ int main(int argc, char** argv) {
     bool companyOk = true;
     const double companyCode = parser.isSet(company) ? parser.value(company).toDouble(&companyOk) : 0;
     if (!companyOk) {
-        fail(QStringLiteral("--company takes a number"));
+        fail(QStringLiteral("--company recebe um número, o código da empresa"));
         return 2;
     }
 

@@ -1,6 +1,6 @@
-// r10host --archive, run as the program it is: a file that is not a report archive is refused
+// r10host, run as the program it is: with --archive, a file that is not a report archive is refused
 // with the reason on standard error and exit status 1, before any window opens and without
-// loading the module.
+// loading the module; its help is in Portuguese.
 
 #include "support/Program.h"
 #include "support/SpecialFiles.h"
@@ -16,6 +16,7 @@ private slots:
     void refused_data();
     void refused();
     void endlessDeviceRefused();
+    void helpInPortuguese();
 };
 
 void tst_R10hostArchive::refused_data() {
@@ -58,6 +59,20 @@ void tst_R10hostArchive::endlessDeviceRefused() {
                                QStringLiteral("--library"), QStringLiteral("/nonexistent/libr10.so")});
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.contains(QStringLiteral("não é um arquivo comum")), qPrintable(run.err));
+}
+
+// The host's own help is in Portuguese, as r10ph's is, Qt's lines included.
+void tst_R10hostArchive::helpInPortuguese() {
+    const r10::test::ProgramRun run =
+        r10::test::runProgram(QStringLiteral(R10HOST_PATH), {QStringLiteral("--help")});
+    QCOMPARE(run.exitCode, 0);
+    for (const QString& text :
+         {QStringLiteral("Carrega o módulo R10"), QStringLiteral("--connection <ARQUIVO>"),
+          QStringLiteral("texto de conexão entregue ao DBSyncXE"), QStringLiteral("Mostra a ajuda")})
+        QVERIFY2(run.out.contains(text), qPrintable(run.out));
+    for (const QString& english :
+         {QStringLiteral("Loads"), QStringLiteral("File with"), QStringLiteral("Usage")})
+        QVERIFY2(!run.out.contains(english), qPrintable(run.out));
 }
 
 QTEST_GUILESS_MAIN(tst_R10hostArchive)
