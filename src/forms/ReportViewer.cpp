@@ -4,6 +4,9 @@
 
 #include <QPainter>
 #include <QScrollBar>
+#include <QWheelEvent>
+
+#include <iterator>
 
 namespace r10::forms {
 
@@ -130,6 +133,46 @@ void ReportViewer::setZoomSetting(ZoomSetting setting) {
 void ReportViewer::setZoomPercentage(int percentage) {
     m_percentage = qMax(1, percentage);
     setZoomSetting(ZoomSetting::Percentage);
+}
+
+namespace {
+constexpr int ZoomSteps[] = {10, 25, 50, 75, 100, 150, 200, 300, 400};
+} // namespace
+
+void ReportViewer::zoomIn() {
+    const int current = zoomPercentage();
+    for (const int step : ZoomSteps) {
+        if (step > current) {
+            setZoomPercentage(step);
+            emit zoomStepped();
+            return;
+        }
+    }
+}
+
+void ReportViewer::zoomOut() {
+    const int current = zoomPercentage();
+    for (auto step = std::rbegin(ZoomSteps); step != std::rend(ZoomSteps); ++step) {
+        if (*step < current) {
+            setZoomPercentage(*step);
+            emit zoomStepped();
+            return;
+        }
+    }
+}
+
+void ReportViewer::wheelEvent(QWheelEvent* event) {
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        QAbstractScrollArea::wheelEvent(event);
+        return;
+    }
+    // A notch of the wheel away from the user enlarges the page, as in other viewers.
+    const int delta = event->angleDelta().y();
+    if (delta > 0)
+        zoomIn();
+    else if (delta < 0)
+        zoomOut();
+    event->accept();
 }
 
 int ReportViewer::zoomPercentage() const {

@@ -49,6 +49,10 @@ public:
     // The zoom in percent of the page's real size; setting it selects ZoomSetting::Percentage.
     int zoomPercentage() const;
     void setZoomPercentage(int percentage);
+    // One step of the zoom scale (10, 25, 50, 75, 100, 150, 200, 300, 400%) above or below the
+    // zoom shown, whatever its setting; Ctrl and the mouse wheel do the same over the page.
+    void zoomIn();
+    void zoomOut();
 
     QString status() const { return m_status; }
     void setStatus(const QString& status);
@@ -64,11 +68,14 @@ public:
 signals:
     void pageChanged(int page);
     void statusChanged(const QString& status);
+    // The zoom changed by zoomIn() or zoomOut() (from the keys or the wheel).
+    void zoomStepped();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     // Pixels per mm of the current page at the current zoom.

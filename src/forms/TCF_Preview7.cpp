@@ -247,6 +247,13 @@ void TCF_Preview7::buildMenu() {
                                  QKeySequence(Qt::CTRL | Qt::Key_G), [this] { NumEdit1->setFocus(); });
     Zoom1 = addMenuItem(QStringLiteral("Zoom1"), QStringLiteral("Zoom"), QKeySequence(Qt::CTRL | Qt::Key_Z),
                         [this] { AdrockComboBox1->setFocus(); });
+    zoomInAction = addMenuItem(QStringLiteral("zoomInAction"), QStringLiteral("Ampliar"),
+                               QKeySequence(Qt::CTRL | Qt::Key_Plus), [this] { ppViewer1->zoomIn(); });
+    // Where "+" is the shifted "=", Ctrl and that key without Shift.
+    zoomInAction->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    zoomOutAction = addMenuItem(QStringLiteral("zoomOutAction"), QStringLiteral("Reduzir"),
+                                QKeySequence(Qt::CTRL | Qt::Key_Minus), [this] { ppViewer1->zoomOut(); });
     PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N3"));
     Sair1 = addMenuItem(QStringLiteral("Sair1"), QStringLiteral("Sair"), QKeySequence(Qt::Key_Escape),
                         [this] { Sair1Click(); });
@@ -281,6 +288,7 @@ void TCF_Preview7::connectHandlers() {
             [this] { ui::runHandler(this, [this] { AdrockComboBox1Change(); }); });
     connect(ppViewer1, &ReportViewer::pageChanged, this, [this] { ppViewer1PageChange(); });
     connect(ppViewer1, &ReportViewer::statusChanged, this, [this] { ppViewer1StatusChange(); });
+    connect(ppViewer1, &ReportViewer::zoomStepped, this, [this] { showSteppedZoom(); });
 }
 
 QAction* TCF_Preview7::addMenuItem(const QString& name, const QString& caption, const QKeySequence& key,
@@ -324,7 +332,7 @@ bool TCF_Preview7::eventFilter(QObject* watched, QEvent* event) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const QKeySequence pressed(key->keyCombination());
         for (const QAction* item : PopupMenu1->actions()) {
-            if (!item->shortcut().isEmpty() && item->shortcut() == pressed) {
+            if (item->shortcuts().contains(pressed)) {
                 event->ignore();
                 return true;
             }
@@ -528,6 +536,12 @@ void TCF_Preview7::AdrockComboBox1Change() {
     else
         ppViewer1->setZoomPercentage(QString(entry).remove(QLatin1Char('%')).toInt());
     NumEdit1->setFocus();
+}
+
+void TCF_Preview7::showSteppedZoom() {
+    const int entry = AdrockComboBox1->findText(QStringLiteral("%1%").arg(ppViewer1->zoomPercentage()));
+    if (entry >= 0)
+        AdrockComboBox1->setCurrentIndex(entry);
 }
 
 void TCF_Preview7::ppViewer1PageChange() {

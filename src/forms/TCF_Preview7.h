@@ -98,6 +98,8 @@ public:
     QAction* Imprime1 = nullptr;
     QAction* goToPageAction = nullptr;
     QAction* Zoom1 = nullptr;
+    QAction* zoomInAction = nullptr;
+    QAction* zoomOutAction = nullptr;
     QAction* Sair1 = nullptr;
 
 public slots:
@@ -124,6 +126,8 @@ private:
     void NumEdit1Exit();
     void NumEdit1KeyDown(int key, Qt::KeyboardModifiers modifiers);
     void AdrockComboBox1Change();
+    // The zoom list shows the percentage the keys or the wheel chose, when it offers it.
+    void showSteppedZoom();
     void ppViewer1PageChange();
     void ppViewer1StatusChange();
     void B_ImprimeClick();

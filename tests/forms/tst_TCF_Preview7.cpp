@@ -5,6 +5,7 @@
 #include "platform/ui/ScriptedMessages.h"
 #include "platform/ui/ScriptedPrintDialogs.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 using namespace r10;
 using forms::ReportViewer;
@@ -80,6 +82,8 @@ private slots:
     void pageWidthLayoutStaysPut();
     void zoomEntries_data();
     void zoomEntries();
+    void zoomKeysAndWheel_data();
+    void zoomKeysAndWheel();
     void escClosesFromAnyControl();
     void pagesAreDrawnOncePerZoom();
     void generationErrorKeepsWindowOpen();
@@ -272,6 +276,58 @@ void TestPreview::zoomEntries() {
         if (percentage >= 0)
             QCOMPARE(preview.ppViewer1->zoomPercentage(), percentage);
         QCOMPARE(preview.focusWidget(), preview.NumEdit1);
+    });
+    preview.Execute(std::ref(report));
+}
+
+// Ctrl++ and Ctrl+- (from any control) and Ctrl with the wheel over the page step through the zoom
+// scale from the zoom shown; the zoom list follows when it has the step.
+void TestPreview::zoomKeysAndWheel_data() {
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("input"); // "in", "out", "wheel up", "wheel down", "wheel alone"
+    QTest::addColumn<int>("percentage");
+    QTest::addColumn<QString>("listed");
+    QTest::newRow("Ctrl++ from 75%") << QStringLiteral("75%") << QStringLiteral("in") << 100
+                                     << QStringLiteral("100%");
+    QTest::newRow("Ctrl+- from 75%") << QStringLiteral("75%") << QStringLiteral("out") << 50
+                                     << QStringLiteral("50%");
+    QTest::newRow("Ctrl++ beyond the list")
+        << QStringLiteral("150%") << QStringLiteral("in") << 200 << QStringLiteral("150%");
+    QTest::newRow("Ctrl+- at the smallest")
+        << QStringLiteral("10%") << QStringLiteral("out") << 10 << QStringLiteral("10%");
+    QTest::newRow("Ctrl and the wheel away")
+        << QStringLiteral("25%") << QStringLiteral("wheel up") << 50 << QStringLiteral("50%");
+    QTest::newRow("Ctrl and the wheel back")
+        << QStringLiteral("25%") << QStringLiteral("wheel down") << 10 << QStringLiteral("10%");
+    QTest::newRow("the wheel alone scrolls")
+        << QStringLiteral("25%") << QStringLiteral("wheel alone") << 25 << QStringLiteral("25%");
+}
+
+void TestPreview::zoomKeysAndWheel() {
+    QFETCH(QString, start);
+    QFETCH(QString, input);
+    QFETCH(int, percentage);
+    QFETCH(QString, listed);
+    CountingReport report;
+    TCF_Preview7 preview;
+    whenShown(preview, [&] {
+        chooseZoom(preview, start);
+        if (input == QLatin1String("in") || input == QLatin1String("out")) {
+            // From the page field, whose own keys they are not.
+            QTest::keyClick(preview.NumEdit1, input == QLatin1String("in") ? Qt::Key_Plus : Qt::Key_Minus,
+                            Qt::ControlModifier);
+            QCOMPARE(preview.NumEdit1->text(), QStringLiteral("1"));
+        } else {
+            QWidget* page = preview.ppViewer1->viewport();
+            const QPoint at = page->rect().center();
+            const int delta = input == QLatin1String("wheel down") ? -120 : 120;
+            QWheelEvent wheel(at, page->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                              input == QLatin1String("wheel alone") ? Qt::NoModifier : Qt::ControlModifier,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(page, &wheel);
+        }
+        QCOMPARE(preview.ppViewer1->zoomPercentage(), percentage);
+        QCOMPARE(preview.AdrockComboBox1->currentText(), listed);
     });
     preview.Execute(std::ref(report));
 }
