@@ -149,6 +149,9 @@ function(r10_add_test name)
   endif()
   set(environment
       "QT_QPA_PLATFORM=${platform};TZ=America/Sao_Paulo;LANG=pt_BR.UTF-8;R10_TEST_TMP=${R10_TARGET_PATH_PREFIX}${CMAKE_BINARY_DIR}/test-tmp")
+  # What the windows remember of the user (QSettings) stays in the build tree, one folder per test,
+  # not in the home folder.
+  list(APPEND environment "XDG_CONFIG_HOME=${R10_TARGET_PATH_PREFIX}${CMAKE_BINARY_DIR}/test-tmp/config/${name}")
   if(ARG_QTEST AND WIN32)
     # Under Wine, what QtTest writes to standard output is lost: it writes a file, which the
     # emulator (scripts/windows/wine-run.sh) prints when the test ends.

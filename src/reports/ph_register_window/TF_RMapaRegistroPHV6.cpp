@@ -7,6 +7,7 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/Handler.h"
 #include "platform/ui/MessageService.h"
+#include "reports/ph_register_window/RememberedFilter.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -225,7 +226,23 @@ void TF_RMapaRegistroPHV6::FormShow() {
     }
 
     setSituacao(ReportFilter::Todas);
+    if (const std::optional<RememberedFilter> remembered = RememberedFilter::load())
+        recall(*remembered);
     readImprimiDataEmissao();
+}
+
+// The user's last filter, but for the date; a line no longer offered leaves the first one chosen.
+void TF_RMapaRegistroPHV6::recall(const RememberedFilter& remembered) {
+    const int line = DBLookupComboBoxLinha->findData(remembered.lineId);
+    if (line >= 0)
+        DBLookupComboBoxLinha->setCurrentIndex(line);
+    setSituacao(remembered.situation);
+    edtDestinos->setPlainText(remembered.qualifications);
+    edtLote->setPlainText(remembered.lots);
+    edtCamara->setPlainText(remembered.chambers);
+    edtDestinosExit();
+    edtLoteExit();
+    edtCamaraExit();
 }
 
 void TF_RMapaRegistroPHV6::DBLookupComboBoxLinhaCloseUp() {
@@ -430,6 +447,9 @@ void TF_RMapaRegistroPHV6::B_VisualizaClick(QObject* sender) {
     if (printing)
         forms::PrintCommand::requirePrinter(forms::PrintCommand::From::FilterWindow);
     m_filtro = readFiltro();
+    RememberedFilter{m_filtro.lineId, m_filtro.situation, edtDestinos->toPlainText(), edtLote->toPlainText(),
+                     edtCamara->toPlainText()}
+        .save();
     m_report.open(m_filtro);
 
     if (sender == B_Visualiza) {

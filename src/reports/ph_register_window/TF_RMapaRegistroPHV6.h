@@ -26,6 +26,8 @@ class TF_PesquisaGlobal7Report;
 
 namespace r10::ph {
 
+struct RememberedFilter;
+
 // "R10 - Registro de pH em Meias Carcaças": the filter window of the pH register. The user chooses
 // a production line, a slaughter date, a situation and, optionally, lists of qualifications, lots
 // and chambers (typed one per line or picked in the shared multi-selection lookup), then asks for
@@ -101,6 +103,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void recall(const RememberedFilter& remembered);
     QPlainTextEdit* addList(const QString& name, const QString& title, ui::ClickButton*& button,
                             const QString& buttonName, QLabel*& label, const QString& labelName,
                             const QString& emptyText, int row);

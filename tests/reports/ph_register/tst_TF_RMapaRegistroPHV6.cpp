@@ -6,6 +6,7 @@
 #include "platform/ui/OwnerWindow.h"
 #include "platform/ui/ScriptedMessages.h"
 #include "platform/ui/ScriptedPrintDialogs.h"
+#include "reports/ph_register_window/RememberedFilter.h"
 #include "reports/ph_register_window/TF_RMapaRegistroPHV6.h"
 #include "support/Fixture.h"
 
@@ -13,9 +14,11 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTableView>
 #include <QTest>
@@ -138,6 +141,8 @@ class TstTF_RMapaRegistroPHV6 : public QObject {
     Q_OBJECT
 
 private slots:
+    // Each case starts from a user who never ran a report.
+    void init() { r10::ph::RememberedFilter::forget(); }
     void listsBecomeSelectionListsAndFlags_data();
     void listsBecomeSelectionListsAndFlags();
     void visualizaShowsTheReportInThePreview();
@@ -167,6 +172,8 @@ private slots:
     void lotPickedFromTheKeyboard();
     void lookupSaysWhenItHasNothingToOffer_data();
     void lookupSaysWhenItHasNothingToOffer();
+    void remembersTheLastFilterButNotTheDate_data();
+    void remembersTheLastFilterButNotTheDate();
 };
 
 void TstTF_RMapaRegistroPHV6::listsBecomeSelectionListsAndFlags_data() {
@@ -897,6 +904,53 @@ void TstTF_RMapaRegistroPHV6::lookupSaysWhenItHasNothingToOffer() {
     QCOMPARE(rows == 0, !note.isEmpty());
     if (!note.isEmpty())
         QCOMPARE(text, note);
+// The window shows again with the line, situation and lists of the user's last report, as typed and
+// chosen, but on today's date; a remembered line no longer offered leaves the first.
+void TstTF_RMapaRegistroPHV6::remembersTheLastFilterButNotTheDate_data() {
+    QTest::addColumn<bool>("lineOffered");
+    QTest::newRow("the line still offered") << true;
+    QTest::newRow("a line no longer offered") << false;
+}
+
+void TstTF_RMapaRegistroPHV6::remembersTheLastFilterButNotTheDate() {
+    QFETCH(bool, lineOffered);
+    Scenario s;
+    {
+        Window w(s.f);
+        w.window.DBLookupComboBoxLinha->setFocus();
+        QTest::keyClick(w.window.DBLookupComboBoxLinha, Qt::Key_Down);
+        QCOMPARE(w.window.linhaProducao(), double(s.line2));
+        auto* conforme = w.window.rgSituacao->findChildren<QRadioButton*>().at(0);
+        conforme->setFocus();
+        QTest::keyClick(conforme, Qt::Key_Space);
+        QCOMPARE(w.window.situacao(), 0);
+        QTest::keyClicks(w.window.edtDestinos, QStringLiteral("UE"));
+        QTest::keyClicks(w.window.edtLote, QStringLiteral("12"));
+        QTest::keyClicks(w.window.edtCamara, QStringLiteral("5"));
+        ScriptedPrintDialogs printDialogs; // cancelled: the report ran, nothing printed
+        ScriptedMessages messages;
+        click(w.window.B_Imprime);
+        QCOMPARE(printDialogs.shown().size(), 1);
+    }
+    if (!lineOffered) {
+        std::optional<r10::ph::RememberedFilter> remembered = r10::ph::RememberedFilter::load();
+        QVERIFY(remembered);
+        remembered->lineId = 999;
+        remembered->save();
+    }
+
+    r10::lookup::TF_PesquisaGlobal7Report pesquisa(&s.f.connection());
+    TF_RMapaRegistroPHV6 window(s.f.connection(), pesquisa);
+    window.show();
+    QCOMPARE(window.dataAbate(), QDate::currentDate());
+    QCOMPARE(window.linhaProducao(), double(lineOffered ? s.line2 : s.line1));
+    QCOMPARE(window.situacao(), 0);
+    QCOMPARE((QStringList{window.edtDestinos->toPlainText(), window.edtLote->toPlainText(),
+                          window.edtCamara->toPlainText()}),
+             (QStringList{QStringLiteral("UE"), QStringLiteral("12"), QStringLiteral("5")}));
+    // The labels say the lists are not empty.
+    QCOMPARE((QStringList{window.lblDestinos->text(), window.txtLote->text(), window.txtCamara->text()}),
+             (QStringList{QString(), QString(), QString()}));
 }
 
 QTEST_MAIN(TstTF_RMapaRegistroPHV6)

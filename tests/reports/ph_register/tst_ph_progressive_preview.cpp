@@ -8,6 +8,7 @@
 #include "platform/report/export/PdfExporter.h"
 #include "platform/ui/ScriptedMessages.h"
 #include "platform/ui/ScriptedPrintDialogs.h"
+#include "reports/ph_register_window/RememberedFilter.h"
 #include "reports/ph_register_window/TF_RMapaRegistroPHV6.h"
 #include "support/Fixture.h"
 #include "support/Program.h"
@@ -174,6 +175,8 @@ private:
 };
 
 void tst_PhProgressivePreview::initTestCase() {
+    // The whole day: no list remembered from an earlier run.
+    r10::ph::RememberedFilter::forget();
     m_fixture = std::make_unique<Fixture>();
     m_fixture->demo(demoDay());
     Window w(*m_fixture);
