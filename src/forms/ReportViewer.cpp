@@ -35,6 +35,7 @@ ReportViewer::ReportViewer(QWidget* parent)
 
 void ReportViewer::setDocument(report::Document document) {
     m_document = std::move(document);
+    m_markPage = 0;
     m_cache.clear();
     m_growing = false;
     m_partial = false;
@@ -239,15 +240,49 @@ QPixmap ReportViewer::pagePixmap() {
     return pixmap;
 }
 
+QPoint ReportViewer::pageOrigin() const {
+    // Centred while the page is narrower than the view.
+    const int left = qMax(Gap, (viewport()->width() - pageSizePx().width()) / 2);
+    return {left - horizontalScrollBar()->value(), Gap - verticalScrollBar()->value()};
+}
+
+void ReportViewer::mark(int page, const QRectF& rectMm) {
+    m_markPage = page;
+    m_markMm = rectMm;
+    showPage(page);
+    // Into view, with some of what precedes it above.
+    const qreal scale = pixelsPerMm();
+    const QRectF onPage(rectMm.topLeft() * scale, rectMm.size() * scale);
+    QScrollBar* vertical = verticalScrollBar();
+    const int top = Gap + int(onPage.top());
+    if (top < vertical->value() || Gap + onPage.bottom() > vertical->value() + viewport()->height())
+        vertical->setValue(top - viewport()->height() / 3);
+    QScrollBar* horizontal = horizontalScrollBar();
+    const int left = Gap + int(onPage.left());
+    if (left < horizontal->value() || Gap + onPage.right() > horizontal->value() + viewport()->width())
+        horizontal->setValue(left - Gap);
+    viewport()->update();
+}
+
+void ReportViewer::clearMark() {
+    m_markPage = 0;
+    viewport()->update();
+}
+
 void ReportViewer::paintEvent(QPaintEvent*) {
     if (m_page == 0)
         return;
     QPainter painter(viewport());
-    const QSize size = pageSizePx();
-    // Centred while the page is narrower than the view.
-    const int left = qMax(Gap, (viewport()->width() - size.width()) / 2) - horizontalScrollBar()->value();
-    const int top = Gap - verticalScrollBar()->value();
-    painter.drawPixmap(left, top, pagePixmap());
+    const QPoint origin = pageOrigin();
+    painter.drawPixmap(origin, pagePixmap());
+    if (m_markPage == m_page) {
+        const qreal scale = pixelsPerMm();
+        const QRectF area(QPointF(origin) + m_markMm.topLeft() * scale, m_markMm.size() * scale);
+        const QRectF around = area.adjusted(-2, -2, 2, 2);
+        painter.fillRect(around, QColor(255, 200, 0, 90));
+        painter.setPen(QPen(QColor(230, 120, 0), 2));
+        painter.drawRect(around);
+    }
 }
 
 void ReportViewer::resizeEvent(QResizeEvent* event) {

@@ -54,6 +54,15 @@ public:
     void zoomIn();
     void zoomOut();
 
+    // A rectangle of a page (mm from its top-left corner) marked over the page while it is shown,
+    // as a text found is: the viewer goes to the page and scrolls the rectangle into view. A new
+    // document or clearMark() removes it.
+    void mark(int page, const QRectF& rectMm);
+    void clearMark();
+    // 0 when nothing is marked.
+    int markedPage() const { return m_markPage; }
+    const QRectF& markedRectMm() const { return m_markMm; }
+
     QString status() const { return m_status; }
     void setStatus(const QString& status);
 
@@ -86,6 +95,8 @@ private:
     void showPage(int page);
     void updateStatus();
     QPixmap pagePixmap();
+    // The page's top-left corner in the viewport.
+    QPoint pageOrigin() const;
 
     report::Document m_document;
     int m_page = 0;
@@ -94,6 +105,8 @@ private:
     ZoomSetting m_zoomSetting = ZoomSetting::PageWidth;
     int m_percentage = 100;
     QString m_status;
+    int m_markPage = 0;
+    QRectF m_markMm;
     QCache<QString, QPixmap> m_cache;
     int m_pagesDrawn = 0;
 };

@@ -8,6 +8,9 @@
 #include "platform/core/Error.h"
 #include "platform/report/archive/ReportArchive.h"
 #include "platform/report/definition/Report.h"
+#include "platform/report/export/CsvExporter.h"
+#include "platform/report/export/PdfExporter.h"
+#include "platform/report/page/TextElement.h"
 #include "platform/ui/Handler.h"
 #include "platform/ui/WaitCursor.h"
 #include "platform/ui/WindowPlacement.h"
@@ -20,6 +23,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QScopeGuard>
@@ -77,6 +81,7 @@ TCF_Preview7::TCF_Preview7(QWidget* parent)
     buildToolBar();
     buildThumbnails();
     buildStatus();
+    buildFindBar();
     layOut();
     buildMenu();
     connectHandlers();
@@ -120,6 +125,10 @@ void TCF_Preview7::buildToolBar() {
         bigButton, ToolBar1);
     B_Abre = pictureButton(QStringLiteral("B_Abre"), QStringLiteral("A&bre"),
                            QStringLiteral("Abrir um relatório arquivado"), bigButton, ToolBar1);
+    B_Exporta =
+        pictureButton(QStringLiteral("B_Exporta"), QStringLiteral("E&xporta"),
+                      QStringLiteral("Gravar o relatório em PDF, ou as suas linhas numa planilha (CSV)"),
+                      bigButton, ToolBar1);
     auto* divider = new QFrame(ToolBar1);
     divider->setObjectName(QStringLiteral("ToolButton7"));
     divider->setFrameShape(QFrame::VLine);
@@ -133,7 +142,7 @@ void TCF_Preview7::buildToolBar() {
     auto* toolLayout = new QHBoxLayout(ToolBar1);
     toolLayout->setContentsMargins(2, 2, 2, 2);
     for (QWidget* item :
-         std::initializer_list<QWidget*>{B_Sair, B_Imprime, B_Arquiva, B_Abre, divider, holder})
+         std::initializer_list<QWidget*>{B_Sair, B_Imprime, B_Arquiva, B_Abre, B_Exporta, divider, holder})
         toolLayout->addWidget(item);
     toolLayout->addStretch();
 }
@@ -220,6 +229,33 @@ void TCF_Preview7::buildStatus() {
     statusLayout->addWidget(B_Cancela);
 }
 
+void TCF_Preview7::buildFindBar() {
+    pnlProcura = new QFrame(this);
+    pnlProcura->setObjectName(QStringLiteral("pnlProcura"));
+    auto* label = new QLabel(QStringLiteral("&Procurar:"), pnlProcura);
+    edtProcura = new QLineEdit(pnlProcura);
+    edtProcura->setObjectName(QStringLiteral("edtProcura"));
+    edtProcura->setPlaceholderText(QStringLiteral("texto das páginas"));
+    edtProcura->setClearButtonEnabled(true);
+    edtProcura->setFixedWidth(260);
+    edtProcura->installEventFilter(this);
+    label->setBuddy(edtProcura);
+    B_ProcuraAnterior =
+        pictureButton(QStringLiteral("B_ProcuraAnterior"), QStringLiteral("▲"),
+                      QStringLiteral("Ocorrência anterior (Shift+F3)"), QSize(25, 22), pnlProcura);
+    B_ProcuraProxima = pictureButton(QStringLiteral("B_ProcuraProxima"), QStringLiteral("▼"),
+                                     QStringLiteral("Próxima ocorrência (F3)"), QSize(25, 22), pnlProcura);
+    L_Procura = new QLabel(pnlProcura);
+    L_Procura->setObjectName(QStringLiteral("L_Procura"));
+    auto* layout = new QHBoxLayout(pnlProcura);
+    layout->setContentsMargins(6, 2, 6, 2);
+    for (QWidget* item :
+         std::initializer_list<QWidget*>{label, edtProcura, B_ProcuraAnterior, B_ProcuraProxima, L_Procura})
+        layout->addWidget(item);
+    layout->addStretch();
+    pnlProcura->hide();
+}
+
 void TCF_Preview7::layOut() {
     auto* toolLine = new QFrame(this);
     toolLine->setObjectName(QStringLiteral("ToolBar1Line"));
@@ -234,6 +270,7 @@ void TCF_Preview7::layOut() {
     layout->setSpacing(0);
     layout->addWidget(ToolBar1);
     layout->addWidget(toolLine);
+    layout->addWidget(pnlProcura);
     layout->addLayout(pages, 1);
     layout->addWidget(Panel1);
 }
@@ -254,6 +291,13 @@ void TCF_Preview7::buildMenu() {
         {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
     zoomOutAction = addMenuItem(QStringLiteral("zoomOutAction"), QStringLiteral("Reduzir"),
                                 QKeySequence(Qt::CTRL | Qt::Key_Minus), [this] { ppViewer1->zoomOut(); });
+    findAction = addMenuItem(QStringLiteral("findAction"), QStringLiteral("Procurar..."),
+                             QKeySequence(Qt::CTRL | Qt::Key_F), [this] { showFindBar(); });
+    findNextAction = addMenuItem(QStringLiteral("findNextAction"), QStringLiteral("Próxima ocorrência"),
+                                 QKeySequence(Qt::Key_F3), [this] { find(true); });
+    findPreviousAction =
+        addMenuItem(QStringLiteral("findPreviousAction"), QStringLiteral("Ocorrência anterior"),
+                    QKeySequence(Qt::SHIFT | Qt::Key_F3), [this] { find(false); });
     PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N3"));
     Sair1 = addMenuItem(QStringLiteral("Sair1"), QStringLiteral("Sair"), QKeySequence(Qt::Key_Escape),
                         [this] { Sair1Click(); });
@@ -267,7 +311,16 @@ void TCF_Preview7::connectHandlers() {
     B_Imprime->setOnClick([this](QObject*) { B_ImprimeClick(); });
     B_Arquiva->setOnClick([this](QObject*) { B_ArquivaClick(); });
     B_Abre->setOnClick([this](QObject*) { B_AbreClick(); });
+    B_Exporta->setOnClick([this](QObject*) { B_ExportaClick(); });
     B_Cancela->setOnClick([this](QObject*) { cancelGeneration(); });
+    B_ProcuraAnterior->setOnClick([this](QObject*) { find(false); });
+    B_ProcuraProxima->setOnClick([this](QObject*) { find(true); });
+    // A new text is looked for from the page shown.
+    connect(edtProcura, &QLineEdit::textEdited, this, [this] {
+        m_foundPage = -1;
+        ppViewer1->clearMark();
+        L_Procura->clear();
+    });
     firstPageButton->setOnClick([this](QObject*) { ppViewer1->firstPage(); });
     priorPageButton->setOnClick([this](QObject*) { ppViewer1->priorPage(); });
     nextPageButton->setOnClick([this](QObject*) { ppViewer1->nextPage(); });
@@ -327,6 +380,23 @@ void TCF_Preview7::showEvent(QShowEvent* event) {
 }
 
 bool TCF_Preview7::eventFilter(QObject* watched, QEvent* event) {
+    // In the find field Enter looks further and Esc closes the bar, not the window.
+    if (watched == edtProcura && event->type() == QEvent::ShortcutOverride &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        event->accept();
+        return true;
+    }
+    if (watched == edtProcura && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape) {
+            hideFindBar();
+            return true;
+        }
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            ui::runHandler(this, [&] { find(!(key->modifiers() & Qt::ShiftModifier)); });
+            return true;
+        }
+    }
     // The window's menu keys win over the page field's own (Ctrl+Z is its undo).
     if (watched == NumEdit1 && event->type() == QEvent::ShortcutOverride) {
         const auto* key = static_cast<QKeyEvent*>(event);
@@ -452,6 +522,7 @@ void TCF_Preview7::done(int result) {
 }
 
 void TCF_Preview7::showDocument(report::Document document) {
+    m_foundPage = -1;
     ppViewer1->setDocument(std::move(document));
     m_thumbnails->setDocument(&ppViewer1->document());
 }
@@ -544,6 +615,68 @@ void TCF_Preview7::showSteppedZoom() {
         AdrockComboBox1->setCurrentIndex(entry);
 }
 
+void TCF_Preview7::showFindBar() {
+    pnlProcura->show();
+    edtProcura->setFocus();
+    edtProcura->selectAll();
+}
+
+void TCF_Preview7::hideFindBar() {
+    pnlProcura->hide();
+    ppViewer1->clearMark();
+    NumEdit1->setFocus();
+}
+
+namespace {
+// A text as the find bar compares it: case folded, accents dropped ("Câmara" holds "camara").
+QString comparable(const QString& text) {
+    QString folded;
+    const QString decomposed = text.normalized(QString::NormalizationForm_D);
+    folded.reserve(decomposed.size());
+    for (const QChar c : decomposed) {
+        if (c.category() != QChar::Mark_NonSpacing)
+            folded += c;
+    }
+    return folded.toCaseFolded();
+}
+} // namespace
+
+void TCF_Preview7::find(bool forward) {
+    if (pnlProcura->isHidden()) {
+        showFindBar();
+        return;
+    }
+    const QString wanted = comparable(edtProcura->text());
+    const int pages = ppViewer1->pageCount();
+    if (wanted.isEmpty() || pages == 0)
+        return;
+    // From the text found last, or from the start (or end) of the page shown.
+    int page = m_foundPage >= 0 ? m_foundPage : qMax(0, ppViewer1->absolutePageNo() - 1);
+    int element = m_foundPage >= 0 ? m_foundElement
+                                   : (forward ? -1 : int(ppViewer1->document().page(page).elements.size()));
+    for (int looked = 0; looked <= pages; ++looked) {
+        const report::Page shown = ppViewer1->document().page(page);
+        const int count = int(shown.elements.size());
+        for (int index = forward ? element + 1 : qMin(element, count) - 1; index >= 0 && index < count;
+             index += forward ? 1 : -1) {
+            const auto* text = std::get_if<report::TextElement>(&shown.elements.at(size_t(index)));
+            if (text && comparable(text->text).contains(wanted)) {
+                m_foundPage = page;
+                m_foundElement = index;
+                ppViewer1->mark(page + 1, text->rectMm);
+                L_Procura->setText(QStringLiteral("Na página %1").arg(page + 1));
+                return;
+            }
+        }
+        page = forward ? (page + 1) % pages : (page + pages - 1) % pages;
+        element = forward ? -1 : int(ppViewer1->document().page(page).elements.size());
+    }
+    m_foundPage = -1;
+    ppViewer1->clearMark();
+    L_Procura->setText(generating() ? QStringLiteral("Não está nas páginas já geradas.")
+                                    : QStringLiteral("Não está no relatório."));
+}
+
 void TCF_Preview7::ppViewer1PageChange() {
     NumEdit1->setValue(ppViewer1->absolutePageNo());
     lvMiniaturas->setCurrentIndex(m_thumbnails->index(ppViewer1->absolutePageNo() - 1));
@@ -627,6 +760,45 @@ void TCF_Preview7::B_AbreClick() {
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
         openArchive(dialog.selectedFiles().constFirst());
+}
+
+QString TCF_Preview7::exportTo(const QString& filePath) {
+    ui::WaitCursor wait;
+    if (filePath.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive) && m_rows) {
+        const report::DataTable table = m_rows();
+        report::CsvExporter::write(table, filePath);
+        const auto rows = table.rows.size();
+        return QStringLiteral("Relatório gravado em \"%1\" (%2).")
+            .arg(QDir::toNativeSeparators(filePath),
+                 rows == 1 ? QStringLiteral("1 linha") : QStringLiteral("%1 linhas").arg(rows));
+    }
+    report::PdfExporter::write(ppViewer1->document(), filePath, m_archiveMetadata);
+    return QStringLiteral("Relatório gravado em \"%1\" (%2).")
+        .arg(QDir::toNativeSeparators(filePath), ProgressWindow::pagesText(ppViewer1->pageCount()));
+}
+
+void TCF_Preview7::B_ExportaClick() {
+    if (ppViewer1->pageCount() == 0)
+        return;
+    requireWholeReport();
+    const QString documents = QFileInfo(report::ReportArchive::defaultPath()).path();
+    QDir().mkpath(documents);
+    QStringList filters{QStringLiteral("PDF (*.pdf)")};
+    if (m_rows)
+        filters << QStringLiteral("Planilha CSV (*.csv)");
+    QFileDialog dialog(this, QStringLiteral("Exportar relatório"), documents,
+                       filters.join(QStringLiteral(";;")));
+    dialog.setObjectName(QStringLiteral("ExportDialog"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
+        dialog.setDefaultSuffix(filter.contains(QLatin1String("*.csv")) ? QStringLiteral("csv")
+                                                                        : QStringLiteral("pdf"));
+    });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    L_Status->setText(exportTo(dialog.selectedFiles().constFirst()));
 }
 
 } // namespace r10::forms

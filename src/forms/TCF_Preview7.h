@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/TNumEdit.h"
+#include "platform/report/export/DataTable.h"
 #include "platform/report/export/PdfMetadata.h"
 #include "platform/report/fill/ReportFiller.h"
 #include "platform/report/page/Document.h"
@@ -19,6 +20,7 @@ class QComboBox;
 class QFrame;
 class QHBoxLayout;
 class QLabel;
+class QLineEdit;
 class QListView;
 class QMenu;
 
@@ -44,6 +46,8 @@ public:
     using Generator = std::function<report::Document()>;
     // Starts a fill of the report's pages, which the window runs step by step.
     using Stepper = std::function<report::FillRun()>;
+    // The rows of the report shown, for a spreadsheet (CSV): those its pages print.
+    using RowsSource = std::function<report::DataTable()>;
 
     explicit TCF_Preview7(QWidget* parent = nullptr);
     ~TCF_Preview7() override;
@@ -64,6 +68,12 @@ public:
     // The properties kept with the pages when the user saves them as an archive (B_Arquiva); by
     // default only the document's title.
     void setArchiveMetadata(const report::PdfMetadata& metadata) { m_archiveMetadata = metadata; }
+    // Where B_Exporta reads the report's rows; without one it offers PDF only.
+    void setRowsSource(RowsSource rows) { m_rows = std::move(rows); }
+    // Writes the pages shown as a PDF (with the archive's properties) or, for a path ending in
+    // ".csv", the report's rows as CSV, with the writers of "r10ph report"; returns the status
+    // line's text. Throws r10::Error when the file cannot be written (an existing one is kept).
+    QString exportTo(const QString& filePath);
     // Saves the pages shown as a report archive; throws r10::Error when the file cannot be written.
     void saveArchive(const QString& filePath);
     // Shows the pages of a report archive instead of the report's, which is then not generated
@@ -78,6 +88,7 @@ public:
     ui::ClickButton* B_Imprime = nullptr;
     ui::ClickButton* B_Arquiva = nullptr;
     ui::ClickButton* B_Abre = nullptr;
+    ui::ClickButton* B_Exporta = nullptr;
     QFrame* Panel2 = nullptr;
     QLabel* Label2 = nullptr;
     ui::ClickButton* firstPageButton = nullptr;
@@ -94,6 +105,13 @@ public:
     QLabel* L_Status = nullptr;
     QLabel* L_Progresso = nullptr;
     ui::ClickButton* B_Cancela = nullptr;
+    // The find bar (Ctrl+F): a text looked for in the pages' texts, whatever its case and accents;
+    // Enter and F3 the next page's, Shift with them the one before; Esc closes the bar.
+    QFrame* pnlProcura = nullptr;
+    QLineEdit* edtProcura = nullptr;
+    ui::ClickButton* B_ProcuraAnterior = nullptr;
+    ui::ClickButton* B_ProcuraProxima = nullptr;
+    QLabel* L_Procura = nullptr;
     QMenu* PopupMenu1 = nullptr;
     QAction* Imprime1 = nullptr;
     QAction* goToPageAction = nullptr;
@@ -101,6 +119,9 @@ public:
     QAction* zoomInAction = nullptr;
     QAction* zoomOutAction = nullptr;
     QAction* Sair1 = nullptr;
+    QAction* findAction = nullptr;
+    QAction* findNextAction = nullptr;
+    QAction* findPreviousAction = nullptr;
 
 public slots:
     void done(int result) override;
@@ -115,6 +136,7 @@ private:
     QFrame* buildZoom(QWidget* parent);
     void buildThumbnails();
     void buildStatus();
+    void buildFindBar();
     void buildMenu();
     void layOut();
     void connectHandlers();
@@ -128,12 +150,18 @@ private:
     void AdrockComboBox1Change();
     // The zoom list shows the percentage the keys or the wheel chose, when it offers it.
     void showSteppedZoom();
+    void showFindBar();
+    void hideFindBar();
+    // Marks the next text (or the one before) holding what edtProcura holds, from the one marked
+    // or else from the page shown, going round the pages built.
+    void find(bool forward);
     void ppViewer1PageChange();
     void ppViewer1StatusChange();
     void B_ImprimeClick();
     void B_SairClick();
     void B_ArquivaClick();
     void B_AbreClick();
+    void B_ExportaClick();
     void Sair1Click();
 
     void showModally();
@@ -165,6 +193,10 @@ private:
     PageThumbnailModel* m_thumbnails;
     QPrinter m_printer;
     report::PdfMetadata m_archiveMetadata;
+    RowsSource m_rows;
+    // The text found last: its page (0-based) and element; -1 when none.
+    int m_foundPage = -1;
+    int m_foundElement = -1;
 };
 
 } // namespace r10::forms

@@ -102,8 +102,11 @@ void TCF_Print_Form7::runPreview(const std::function<void(TCF_Preview7&)>& execu
     auto* preview = new TCF_Preview7(this);
     // Deferred: the window may still have events of its own pending.
     const auto release = qScopeGuard([preview] { preview->deleteLater(); });
+    preparePreview(*preview);
     execute(*preview);
 }
+
+void TCF_Print_Form7::preparePreview(TCF_Preview7&) {}
 
 void TCF_Print_Form7::B_VisualizaClick(QObject*) {}
 

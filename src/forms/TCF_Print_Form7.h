@@ -55,6 +55,9 @@ public:
     QPrintDialog* PrintDialog1 = nullptr;
 
 protected:
+    // Called with each preview window before it shows: a report window gives it what it has of
+    // the report (its properties, its rows). Nothing here.
+    virtual void preparePreview(TCF_Preview7& preview);
     // Captures the handlers bound to the report buttons and puts the guarded dispatchers in
     // their place; runs once.
     void FormCreate();

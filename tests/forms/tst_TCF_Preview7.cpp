@@ -2,6 +2,7 @@
 #include "forms/TCF_Preview7.h"
 #include "platform/core/Error.h"
 #include "platform/report/page/BoxElement.h"
+#include "platform/report/page/TextElement.h"
 #include "platform/ui/ScriptedMessages.h"
 #include "platform/ui/ScriptedPrintDialogs.h"
 
@@ -9,6 +10,7 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -43,6 +45,28 @@ struct CountingReport {
         return document;
     }
 };
+
+// Five pages with a heading each ("Câmara N") and, on pages 2 and 4, the text "Lote 12" lower down.
+report::Document textPages() {
+    report::Document document;
+    for (int number = 1; number <= 5; ++number) {
+        report::Page page;
+        page.number = number;
+        page.sizeMm = QSizeF(210, 297);
+        const auto text = [&](const QString& value, qreal top) {
+            report::TextElement element;
+            element.rectMm = QRectF(20, top, 60, 6);
+            element.text = value;
+            element.lines.push_back({value, QPointF(20, top + 5)});
+            page.elements.push_back(element);
+        };
+        text(QStringLiteral("Câmara %1").arg(number), 20);
+        if (number % 2 == 0)
+            text(QStringLiteral("Lote 12"), 200);
+        document.appendPage(page);
+    }
+    return document;
+}
 
 // Runs steps once the preview's modal loop has started, then closes it if the steps did not.
 template <typename Steps> void whenShown(TCF_Preview7& preview, Steps steps) {
@@ -84,6 +108,7 @@ private slots:
     void zoomEntries();
     void zoomKeysAndWheel_data();
     void zoomKeysAndWheel();
+    void findInThePages();
     void escClosesFromAnyControl();
     void pagesAreDrawnOncePerZoom();
     void generationErrorKeepsWindowOpen();
@@ -330,6 +355,59 @@ void TestPreview::zoomKeysAndWheel() {
         QCOMPARE(preview.AdrockComboBox1->currentText(), listed);
     });
     preview.Execute(std::ref(report));
+}
+
+// Ctrl+F opens the find bar; Enter and F3 mark the next text that holds what was typed (whatever
+// its case and accents), going round the pages, Shift the one before; Esc closes the bar only.
+void TestPreview::findInThePages() {
+    TCF_Preview7 preview;
+    bool closedBySecondEsc = false;
+    whenShown(preview, [&] {
+        QVERIFY(!preview.pnlProcura->isVisible());
+        QTest::keyClick(preview.NumEdit1, Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(preview.pnlProcura->isVisible());
+        QCOMPARE(preview.focusWidget(), preview.edtProcura);
+
+        const auto marked = [&] { return preview.ppViewer1->markedPage(); };
+        QTest::keyClicks(preview.edtProcura, QStringLiteral("lote 12"));
+        QTest::keyClick(preview.edtProcura, Qt::Key_Return);
+        QCOMPARE(marked(), 2);
+        QCOMPARE(preview.ppViewer1->absolutePageNo(), 2);
+        QCOMPARE(preview.ppViewer1->markedRectMm(), QRectF(20, 200, 60, 6));
+        QCOMPARE(preview.L_Procura->text(), QStringLiteral("Na página 2"));
+        QTest::keyClick(preview.edtProcura, Qt::Key_F3);
+        QCOMPARE(marked(), 4);
+        QTest::keyClick(preview.edtProcura, Qt::Key_F3);
+        QCOMPARE(marked(), 2); // round the pages
+        QTest::keyClick(preview.edtProcura, Qt::Key_F3, Qt::ShiftModifier);
+        QCOMPARE(marked(), 4);
+        QTest::keyClick(preview.edtProcura, Qt::Key_Return, Qt::ShiftModifier);
+        QCOMPARE(marked(), 2);
+        QCOMPARE(preview.NumEdit1->Value(), 2.0);
+
+        // Accents and case do not matter.
+        preview.edtProcura->selectAll();
+        QTest::keyClicks(preview.edtProcura, QStringLiteral("CAMARA 5"));
+        QTest::keyClick(preview.edtProcura, Qt::Key_Return);
+        QCOMPARE(marked(), 5);
+        QCOMPARE(preview.ppViewer1->markedRectMm(), QRectF(20, 20, 60, 6));
+
+        preview.edtProcura->selectAll();
+        QTest::keyClicks(preview.edtProcura, QStringLiteral("Lote 13"));
+        QTest::keyClick(preview.edtProcura, Qt::Key_Return);
+        QCOMPARE(marked(), 0);
+        QCOMPARE(preview.ppViewer1->absolutePageNo(), 5);
+        QCOMPARE(preview.L_Procura->text(), QStringLiteral("Não está no relatório."));
+
+        QTest::keyClick(preview.edtProcura, Qt::Key_Escape);
+        QVERIFY(preview.isVisible());
+        QVERIFY(!preview.pnlProcura->isVisible());
+        QCOMPARE(preview.focusWidget(), preview.NumEdit1);
+        QTest::keyClick(preview.NumEdit1, Qt::Key_Escape);
+        closedBySecondEsc = !preview.isVisible();
+    });
+    preview.Execute([] { return textPages(); });
+    QVERIFY(closedBySecondEsc);
 }
 
 void TestPreview::escClosesFromAnyControl() {

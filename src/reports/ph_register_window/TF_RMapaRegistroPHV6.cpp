@@ -7,6 +7,8 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/Handler.h"
 #include "platform/ui/MessageService.h"
+#include "reports/ph_register/HalfCarcassTable.h"
+#include "reports/ph_register/PhRegisterMetadata.h"
 #include "reports/ph_register_window/RememberedFilter.h"
 
 #include <QButtonGroup>
@@ -438,6 +440,11 @@ ReportFilter TF_RMapaRegistroPHV6::readFiltro() {
     filtro.lots = readWholeNumbers(edtLote);
     filtro.qualifications = countingLines(edtDestinos);
     return filtro;
+}
+
+void TF_RMapaRegistroPHV6::preparePreview(forms::TCF_Preview7& preview) {
+    preview.setArchiveMetadata(PhRegisterMetadata::of(m_report));
+    preview.setRowsSource([this] { return HalfCarcassTable::read(m_report.data()); });
 }
 
 void TF_RMapaRegistroPHV6::B_VisualizaClick(QObject* sender) {

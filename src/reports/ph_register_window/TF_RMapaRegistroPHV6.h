@@ -100,6 +100,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // The preview exports and archives with the report's properties and rows.
+    void preparePreview(forms::TCF_Preview7& preview) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

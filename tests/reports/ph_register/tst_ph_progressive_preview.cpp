@@ -5,9 +5,12 @@
 #include "forms/ReportViewer.h"
 #include "forms/TCF_Preview7.h"
 #include "lookup/TF_PesquisaGlobal7Report.h"
+#include "platform/report/export/CsvExporter.h"
 #include "platform/report/export/PdfExporter.h"
 #include "platform/ui/ScriptedMessages.h"
 #include "platform/ui/ScriptedPrintDialogs.h"
+#include "reports/ph_register/HalfCarcassTable.h"
+#include "reports/ph_register/PhRegisterMetadata.h"
 #include "reports/ph_register_window/RememberedFilter.h"
 #include "reports/ph_register_window/TF_RMapaRegistroPHV6.h"
 #include "support/Fixture.h"
@@ -16,8 +19,10 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -168,6 +173,8 @@ private slots:
     void printWaitsForTheWholeReport();
     void longWorkShowsItsProgressAndStops_data();
     void longWorkShowsItsProgressAndStops();
+    void exportaWritesWhatTheCommandLineWrites_data();
+    void exportaWritesWhatTheCommandLineWrites();
 
 private:
     std::unique_ptr<Fixture> m_fixture;
@@ -420,6 +427,64 @@ void tst_PhProgressivePreview::longWorkShowsItsProgressAndStops() {
         QCOMPARE(messages.messages().at(0).text, message.arg(printed).arg(m_pages));
     // The opening left in the middle keeps no statement open on the host's database.
     QVERIFY(m_fixture->anotherProgramCanWrite());
+}
+
+// Exporta, before the last page is built, writes the whole report: the PDF the command line writes
+// (pages and properties) or the rows of its CSV. The file dialog is answered with the keys.
+void tst_PhProgressivePreview::exportaWritesWhatTheCommandLineWrites_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("PDF") << QStringLiteral("exportado.pdf");
+    QTest::newRow("CSV") << QStringLiteral("exportado.csv");
+}
+
+void tst_PhProgressivePreview::exportaWritesWhatTheCommandLineWrites() {
+    QFETCH(QString, name);
+    QTemporaryDir dir(qEnvironmentVariable("R10_TEST_TMP"));
+    const QString path = dir.filePath(name);
+    r10::ui::ScriptedMessages messages;
+    Window w(*m_fixture);
+    QString status;
+    QVERIFY(w.visualiza([&](TCF_Preview7& preview) {
+        QVERIFY(preview.generating());
+        // The dialog comes once the rest of the pages is built.
+        QTimer answer;
+        answer.setInterval(10);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog || dialog->objectName() != QLatin1String("ExportDialog"))
+                return;
+            answer.stop();
+            auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QVERIFY(field);
+            // Typed at once: key by key, the name's completer would take the Enter.
+            field->setText(path);
+            QTest::keyClick(field, Qt::Key_Return);
+        });
+        answer.start();
+        // Alt+X clicks Exporta as its mnemonic does, from the event loop.
+        QTest::keyClick(preview.NumEdit1, Qt::Key_X, Qt::AltModifier);
+        QTRY_VERIFY(!preview.L_Status->text().startsWith(QStringLiteral("Página")));
+        status = preview.L_Status->text();
+        QTest::mouseClick(preview.B_Sair, Qt::LeftButton);
+    }));
+    QCOMPARE(messages.count(), 0);
+    r10::ph::PhRegisterReport& report = w.window.report();
+    if (name.endsWith(QLatin1String(".pdf"))) {
+        QCOMPARE(status, QStringLiteral("Relatório gravado em \"%1\" (%2 páginas).").arg(path).arg(m_pages));
+        const QString direct = dir.filePath(QStringLiteral("direto.pdf"));
+        r10::report::PdfExporter::write(report.generate(), direct, r10::ph::PhRegisterMetadata::of(report));
+        R10_REQUIRE_TOOL("pdftotext");
+        QCOMPARE(pdfPages(path), pdfPages(direct));
+        QCOMPARE(pdfTitle(path), pdfTitle(direct));
+    } else {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray csv = file.readAll();
+        QCOMPARE(csv, r10::report::CsvExporter::toCsv(r10::ph::HalfCarcassTable::read(report.data())));
+        const int rows = int(csv.count('\n')) - 1;
+        QVERIFY(rows > 100);
+        QCOMPARE(status, QStringLiteral("Relatório gravado em \"%1\" (%2 linhas).").arg(path).arg(rows));
+    }
 }
 
 QTEST_MAIN(tst_PhProgressivePreview)
