@@ -9,6 +9,7 @@
 #include "reports/ph_register_window/RememberedFilter.h"
 #include "reports/ph_register_window/TF_RMapaRegistroPHV6.h"
 #include "support/Fixture.h"
+#include "support/UserSettings.h"
 
 #include <QAction>
 #include <QApplication>
@@ -141,6 +142,7 @@ class TstTF_RMapaRegistroPHV6 : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { r10::test::useOwnUserSettings(); }
     // Each case starts from a user who never ran a report.
     void init() { r10::ph::RememberedFilter::forget(); }
     void listsBecomeSelectionListsAndFlags_data();

@@ -11,10 +11,10 @@
 #include "platform/ui/ScriptedPrintDialogs.h"
 #include "reports/ph_register/HalfCarcassTable.h"
 #include "reports/ph_register/PhRegisterMetadata.h"
-#include "reports/ph_register_window/RememberedFilter.h"
 #include "reports/ph_register_window/TF_RMapaRegistroPHV6.h"
 #include "support/Fixture.h"
 #include "support/Program.h"
+#include "support/UserSettings.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -182,8 +182,8 @@ private:
 };
 
 void tst_PhProgressivePreview::initTestCase() {
-    // The whole day: no list remembered from an earlier run.
-    r10::ph::RememberedFilter::forget();
+    // The whole day: no list remembered from another test.
+    r10::test::useOwnUserSettings();
     m_fixture = std::make_unique<Fixture>();
     m_fixture->demo(demoDay());
     Window w(*m_fixture);
