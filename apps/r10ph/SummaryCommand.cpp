@@ -25,6 +25,28 @@ void declareSummary(CommandLine& line) {
         .epilogue(QStringLiteral("Exemplo:\n  r10ph summary --connection conexao.txt --date 07/12/2026"));
 }
 
+// label and the items of list (", " between them) on lines of at most Width characters, the
+// items of further lines under the first one.
+QString wrappedList(const QString& label, const QString& list) {
+    constexpr qsizetype Width = 100;
+    const QString indent(label.size(), QLatin1Char(' '));
+    QString text = label;
+    qsizetype lineStart = 0;
+    const QStringList items = list.split(QStringLiteral(", "));
+    for (qsizetype index = 0; index < items.size(); ++index) {
+        const QString item = items.at(index) + (index + 1 < items.size() ? QStringLiteral(",") : QString());
+        const bool first = text.size() == label.size();
+        if (!first && text.size() - lineStart + 1 + item.size() > Width) {
+            text += QLatin1Char('\n');
+            lineStart = text.size();
+            text += indent + item;
+        } else {
+            text += (first ? QString() : QStringLiteral(" ")) + item;
+        }
+    }
+    return text + QLatin1Char('\n');
+}
+
 QString dayText(const frame::LineDay& day) {
     if (day.isEmpty())
         return QStringLiteral("    nenhuma abertura de câmara neste dia\n");
@@ -35,8 +57,8 @@ QString dayText(const frame::LineDay& day) {
                     .arg(chamber.code)
                     .arg(chamber.number, chamber.description)
                     .arg(chamber.openings);
-    text += QStringLiteral("    Lotes (--lot): %1\n").arg(day.lotNumbers());
-    text += QStringLiteral("    Qualificações (--qualification): %1\n").arg(day.acronyms());
+    text += wrappedList(QStringLiteral("    Lotes (--lot): "), day.lotNumbers());
+    text += wrappedList(QStringLiteral("    Qualificações (--qualification): "), day.acronyms());
     return text;
 }
 

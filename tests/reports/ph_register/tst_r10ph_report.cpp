@@ -112,11 +112,14 @@ struct Day2Chambers {
     Fixture f;
     QString folder;
     QString connectionFile;
+    qint64 co = 0;
+    qint64 line = 0;
+    qint64 ue = 0;
 
     Day2Chambers() {
-        const qint64 co = f.company(1);
-        const qint64 line = f.line(co, QStringLiteral("Linha Bovinos"));
-        const qint64 ue = f.qualification(QStringLiteral("UE"));
+        co = f.company(1);
+        line = f.line(co, QStringLiteral("Linha Bovinos"));
+        ue = f.qualification(QStringLiteral("UE"));
         const qint64 lot = f.lot(co, 12, ue, Day);
         f.reason(3, QStringLiteral("Contusão"));
         qint64 sequence = 1;
@@ -172,6 +175,7 @@ private slots:
     void pdfMatchesJsonDump();
     void acceptedForms();
     void summaryListsWhatTheFilterTakes();
+    void summaryWrapsLongLists();
     void absentFilterValuesAreNoted_data();
     void absentFilterValuesAreNoted();
     void emptyReportSaysSoAndIsWritten();
@@ -299,6 +303,37 @@ void tst_R10phReport::summaryListsWhatTheFilterTakes() {
     QVERIFY2(empty.out.endsWith(
                  QStringLiteral("  Linha 1  Linha Bovinos\n    nenhuma abertura de câmara neste dia\n")),
              qPrintable(empty.out));
+}
+
+// A day of many lots lists them on lines of at most 100 characters, under one another.
+void tst_R10phReport::summaryWrapsLongLists() {
+    Day2Chambers day;
+    const qint64 opening =
+        day.f.opening(day.f.chamber(103, QStringLiteral("Resfriamento"), 3), day.line, Day);
+    QStringList lots{QStringLiteral("12")};
+    for (qint64 lot = 100; lot < 260; ++lot) {
+        const qint64 animal = day.f.animal(day.f.lot(day.co, lot, day.ue, Day), 1);
+        day.f.half(opening, animal, 1, 5.8);
+        lots << QString::number(lot);
+    }
+    const Run run =
+        day.r10ph(QStringLiteral("summary"), {QStringLiteral("--date"), QStringLiteral("14/12/2026")});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    const QString label = QStringLiteral("    Lotes (--lot): ");
+    const QStringList lines = run.out.split(QLatin1Char('\n'));
+    const auto labelled = std::find_if(lines.cbegin(), lines.cend(),
+                                       [&](const QString& line) { return line.startsWith(label); });
+    const qsizetype first = labelled == lines.cend() ? -1 : labelled - lines.cbegin();
+    QVERIFY2(first >= 0, qPrintable(run.out));
+    QString listed = lines.at(first).mid(label.size());
+    qsizetype next = first + 1;
+    for (; lines.at(next).startsWith(QString(label.size(), QLatin1Char(' '))); ++next)
+        listed += QLatin1Char(' ') + lines.at(next).mid(label.size());
+    QVERIFY2(next - first > 3, qPrintable(run.out));
+    for (qsizetype index = first; index < next; ++index)
+        QVERIFY2(lines.at(index).size() <= 100, qPrintable(lines.at(index)));
+    QCOMPARE(listed, lots.join(QStringLiteral(", ")));
+    QVERIFY(lines.at(next).startsWith(QStringLiteral("    Qualificações (--qualification): UE")));
 }
 
 void tst_R10phReport::absentFilterValuesAreNoted_data() {
