@@ -87,7 +87,7 @@ const cases = [
   },
   {
     name: 'a table outside the host contract',
-    statement: 'DescricaoLinha',
+    statement: 'CabecalhoLinha',
     dialect: 'oracle',
     edit: replaceFirst('vorna_pcp.linha_producao', 'vorna_pcp.linhas_producao'),
     expect: 'table VORNA_PCP.LINHAS_PRODUCAO is not one of the host contract',
@@ -102,19 +102,19 @@ const cases = [
   },
   {
     name: 'a bind name the other dialect lacks',
-    statement: 'DescricaoLinha',
+    statement: 'CabecalhoLinha',
     dialect: 'sqlite',
     edit: replaceFirst(':id_linha_producao', ':linha'),
     expect:
-      `sql/oracle/DescricaoLinha.sql:${placeOf('DescricaoLinha', 'oracle', ':id_linha_producao')}: ` +
+      `sql/oracle/CabecalhoLinha.sql:${placeOf('CabecalhoLinha', 'oracle', ':id_linha_producao')}: ` +
       'binds :ID_LINHA_PRODUCAO, which',
   },
   {
     name: 'a statement without its twin',
-    statement: 'DescricaoLinha',
+    statement: 'CabecalhoLinha',
     dialect: 'sqlite',
     edit: null,
-    expect: 'sql/oracle/DescricaoLinha.sql:1:1: no twin in the other dialect',
+    expect: 'sql/oracle/CabecalhoLinha.sql:1:1: no twin in the other dialect',
   },
 ];
 

@@ -149,11 +149,17 @@ bool PhRegisterData::readImprimiDataEmissao(double codigoEmpresa) {
     return query.next() && query.value(0).toInt() == 1;
 }
 
-QString PhRegisterData::readDescricaoLinha() {
-    db::Query query(m_connection, m_connection.sql(QStringLiteral("DescricaoLinha")));
+QHash<QString, QVariant> PhRegisterData::readCabecalhoLinha() {
+    db::Query query(m_connection, m_connection.sql(QStringLiteral("CabecalhoLinha")));
     query.bind(QStringLiteral("ID_LINHA_PRODUCAO"), m_filter.lineId);
     query.execute();
-    return query.next() ? query.value(0).toString() : QString();
+    QHash<QString, QVariant> heading;
+    if (query.next()) {
+        for (const QString& field :
+             {QStringLiteral("DESCRICAO_LINHA"), QStringLiteral("SIF"), QStringLiteral("USUARIO")})
+            heading.insert(field, query.value(field));
+    }
+    return heading;
 }
 
 void PhRegisterData::buildFiltroCamara(const QList<qint64>& chambers) {

@@ -5,6 +5,7 @@
 #include "platform/db/Query.h"
 #include "reports/ph_register/ReportFilter.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -75,9 +76,10 @@ public:
     // Whether the company wants the emission date printed: its PARAMETROS.DATA_EMISSAO_RELATORIO
     // is 1. A company without a parameters row reads as 0.
     bool readImprimiDataEmissao(double codigoEmpresa);
-    // The description of the filter's production line (of the last openRelatorio); empty when
-    // there is no such line.
-    QString readDescricaoLinha();
+    // What the heading and the page footer print of the filter's production line (of the last
+    // openRelatorio) when no chamber opening gives it: DESCRICAO_LINHA, SIF and USUARIO, as
+    // Q_Relatorio names them; empty when there is no such line.
+    QHash<QString, QVariant> readCabecalhoLinha();
 
     // Selection lists ------------------------------------------------------------------------
 

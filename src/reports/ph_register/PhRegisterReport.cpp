@@ -154,12 +154,13 @@ void PhRegisterReport::ppRelatorioBeforePrint() {
     m_ppLblCamara->caption = lists.listaCamaraFiltro;
     m_ppLblLote->caption = lists.listaLoteFiltro;
     m_ppLblProcedencia->caption = lists.listaProcedenciaFiltro;
-    // Without a chamber opening the heading still says what was asked, from the filter itself.
+    // Without a chamber opening the heading still says what was asked, from the filter itself, and
+    // the line, its SIF and the user, from the line.
     QHash<QString, QVariant> heading;
     if (isEmpty()) {
-        heading = {{QStringLiteral("DESCRICAO_LINHA"), m_data.readDescricaoLinha()},
-                   {QStringLiteral("DATA_ABATE"), QDateTime(filter.slaughterDate, QTime(0, 0))},
-                   {QStringLiteral("SITUACAO_FILTRO"), ReportFilter::situationText(filter.situation)}};
+        heading = m_data.readCabecalhoLinha();
+        heading.insert(QStringLiteral("DATA_ABATE"), QDateTime(filter.slaughterDate, QTime(0, 0)));
+        heading.insert(QStringLiteral("SITUACAO_FILTRO"), ReportFilter::situationText(filter.situation));
     }
     m_ppBDEPipeline1.setValuesWhenEmpty(heading);
 

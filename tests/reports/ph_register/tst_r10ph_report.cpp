@@ -393,6 +393,11 @@ void tst_R10phReport::emptyReportSaysSoAndIsWritten() {
     QCOMPARE(text.exitCode, 0);
     QVERIFY2(text.out.contains(message), qPrintable(text.out));
     QVERIFY(text.out.contains(QStringLiteral("15/12/2026")));
+    // What the line gives without any opening: its inspection service and the user.
+    QVERIFY2(text.out.contains(QStringLiteral("Serviço de Inspeção Federal - 4321 - Unidade Teste")),
+             qPrintable(text.out));
+    QVERIFY2(text.out.contains(QStringLiteral("Usuario: ") + TestDatabase::DefaultUser.name),
+             qPrintable(text.out));
 }
 
 void tst_R10phReport::refused_data() {

@@ -1,3 +1,0 @@
-select descricao
-  from vorna_pcp.linha_producao
-  where id_linha_producao = :id_linha_producao

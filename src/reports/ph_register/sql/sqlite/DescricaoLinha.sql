@@ -1,3 +1,0 @@
-select descricao
-  from linha_producao
-  where id_linha_producao = :id_linha_producao
