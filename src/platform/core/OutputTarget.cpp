@@ -51,7 +51,7 @@ QString OutputTarget::resolve(const QString& path) {
 }
 
 QString OutputTarget::checkFile(const QString& path) {
-    const QString target = resolve(path);
+    QString target = resolve(path);
     const QString folder = QFileInfo(target).absolutePath();
     const os::FileKind kind = os::fileKind(folder);
     if (kind == os::FileKind::Missing)

@@ -55,7 +55,7 @@ constexpr QDataStream::Version StreamVersion = QDataStream::Qt_6_0;
     throw UserError(QStringLiteral("O arquivo de relatório \"%1\" é grande demais (mais de %2 MB) e não foi "
                                    "aberto.")
                         .arg(name)
-                        .arg(Limits::FileBytes / (1024 * 1024)));
+                        .arg(Limits::FileBytes / (qint64(1024) * 1024)));
 }
 
 QString numberText(double value) {
