@@ -7,8 +7,10 @@
 
 #include "ArchivePreview.h"
 #include "frame/Exports.h"
+#include "platform/core/QtMessages.h"
 #include "platform/core/QtTranslations.h"
 #include "platform/os/Console.h"
+#include "platform/os/SystemError.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -70,6 +72,7 @@ void fail(const QString& message) {
 } // namespace
 
 int main(int argc, char** argv) {
+    r10::routeQtMessages();
     QApplication app(argc, argv);
     const r10::QtTranslations translations;
     QCommandLineParser parser;
@@ -101,9 +104,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     QFile file(parser.value(connection));
+    r10::os::SystemError::clearLast();
     if (!file.open(QIODevice::ReadOnly)) {
-        fail(QStringLiteral("não foi possível ler o arquivo de conexão \"%1\": %2")
-                 .arg(file.fileName(), file.errorString()));
+        // In the words r10ph uses for the same file.
+        fail(QStringLiteral("Não foi possível ler o arquivo de conexão \"%1\": %2.")
+                 .arg(file.fileName(), r10::os::SystemError::last().text(file.errorString())));
         return 2;
     }
     // The 8-bit, zero-terminated text the host hands over.

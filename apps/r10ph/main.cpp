@@ -6,6 +6,7 @@
 #include "Command.h"
 #include "Console.h"
 #include "platform/core/Error.h"
+#include "platform/core/QtMessages.h"
 #include "platform/core/QtTranslations.h"
 #include "platform/core/Version.h"
 #include "platform/os/Process.h"
@@ -142,16 +143,6 @@ int runProgram(const QList<Command>& commands, QStringList arguments) {
     return 2;
 }
 
-// Qt's warnings are English diagnostics for developers (a missing XDG_RUNTIME_DIR, a painter that
-// would not start); the command itself says in Portuguese what failed. They show with R10_DEBUG
-// set, and Qt's graver messages always, each after a Portuguese word that says whose it is.
-void qtMessage(QtMsgType type, const QMessageLogContext&, const QString& message) {
-    static const bool debug = !qEnvironmentVariableIsEmpty("R10_DEBUG");
-    if (type == QtDebugMsg || type == QtInfoMsg || (type == QtWarningMsg && !debug))
-        return;
-    err() << QStringLiteral("Aviso interno (Qt): ") << message << Qt::endl;
-}
-
 } // namespace
 
 } // namespace r10::app
@@ -162,7 +153,7 @@ int main(int argc, char** argv) {
     const QList<Command> commands = allCommands();
     const Command* command = find(commands, arguments);
 
-    qInstallMessageHandler(qtMessage);
+    r10::routeQtMessages();
     // A report lays out text with fonts and paints pages, which takes a GUI application object;
     // without a display it draws offscreen. The other commands need neither.
     const bool gui = command && command->gui;

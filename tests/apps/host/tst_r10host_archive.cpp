@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcessEnvironment>
 #include <QTest>
 
 class tst_R10hostArchive : public QObject {
@@ -17,6 +18,7 @@ private slots:
     void refused();
     void endlessDeviceRefused();
     void helpInPortuguese();
+    void missingConnectionFileInR10phsWords();
 };
 
 void tst_R10hostArchive::refused_data() {
@@ -61,11 +63,15 @@ void tst_R10hostArchive::endlessDeviceRefused() {
     QVERIFY2(run.err.contains(QStringLiteral("não é um arquivo comum")), qPrintable(run.err));
 }
 
-// The host's own help is in Portuguese, as r10ph's is, Qt's lines included.
+// The host's own help is in Portuguese, as r10ph's is, Qt's lines included, and nothing else is said.
 void tst_R10hostArchive::helpInPortuguese() {
+    // Without the session's runtime folder, as on a root console: Qt's warning about it stays out.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
     const r10::test::ProgramRun run =
-        r10::test::runProgram(QStringLiteral(R10HOST_PATH), {QStringLiteral("--help")});
+        r10::test::runProgram(QStringLiteral(R10HOST_PATH), {QStringLiteral("--help")}, environment);
     QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QString());
     for (const QString& text :
          {QStringLiteral("Carrega o módulo R10"), QStringLiteral("--connection <ARQUIVO>"),
           QStringLiteral("texto de conexão entregue ao DBSyncXE"), QStringLiteral("Mostra a ajuda")})
@@ -73,6 +79,19 @@ void tst_R10hostArchive::helpInPortuguese() {
     for (const QString& english :
          {QStringLiteral("Loads"), QStringLiteral("File with"), QStringLiteral("Usage")})
         QVERIFY2(!run.out.contains(english), qPrintable(run.out));
+}
+
+// A missing file is said as r10ph says it.
+void tst_R10hostArchive::missingConnectionFileInR10phsWords() {
+    const QString path = QDir(qEnvironmentVariable("R10_TEST_TMP", QDir::tempPath()))
+                             .filePath(QStringLiteral("nenhuma-pasta/conexao.txt"));
+    const r10::test::ProgramRun run =
+        r10::test::runProgram(QStringLiteral(R10HOST_PATH), {QStringLiteral("--connection"), path});
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.contains(QStringLiteral("r10host: Não foi possível ler o arquivo de conexão \"%1\": o "
+                                             "arquivo ou a pasta não existe.")
+                                  .arg(path)),
+             qPrintable(run.err));
 }
 
 QTEST_GUILESS_MAIN(tst_R10hostArchive)
