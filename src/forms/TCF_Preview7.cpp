@@ -42,6 +42,13 @@ QString archiveFilter() {
     return QStringLiteral("Relatórios arquivados (*.%1)").arg(report::ReportArchive::extension());
 }
 
+// The user's documents folder, where the file dialogs open: made if it is not there yet.
+QString documentsFolder() {
+    const QString folder = QFileInfo(report::ReportArchive::defaultPath()).path();
+    QDir().mkpath(folder);
+    return folder;
+}
+
 QFrame* loweredGroup(const QString& name, const QString& labelName, const QString& caption, QLabel*& label,
                      QWidget* parent) {
     auto* group = new QFrame(parent);
@@ -735,8 +742,7 @@ void TCF_Preview7::B_ArquivaClick() {
     if (ppViewer1->pageCount() == 0)
         return;
     requireWholeReport();
-    // The dialog opens in the user's documents folder, made if it is not there yet.
-    QDir().mkpath(QFileInfo(report::ReportArchive::defaultPath()).path());
+    documentsFolder();
     QFileDialog dialog(this, QStringLiteral("Arquivar relatório"), report::ReportArchive::defaultPath(),
                        archiveFilter());
     dialog.setObjectName(QStringLiteral("ArchiveSaveDialog"));
@@ -753,8 +759,7 @@ void TCF_Preview7::B_ArquivaClick() {
 }
 
 void TCF_Preview7::B_AbreClick() {
-    QFileDialog dialog(this, QStringLiteral("Abrir relatório arquivado"),
-                       QFileInfo(report::ReportArchive::defaultPath()).path(), archiveFilter());
+    QFileDialog dialog(this, QStringLiteral("Abrir relatório arquivado"), documentsFolder(), archiveFilter());
     dialog.setObjectName(QStringLiteral("ArchiveOpenDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
@@ -781,8 +786,7 @@ void TCF_Preview7::B_ExportaClick() {
     if (ppViewer1->pageCount() == 0)
         return;
     requireWholeReport();
-    const QString documents = QFileInfo(report::ReportArchive::defaultPath()).path();
-    QDir().mkpath(documents);
+    const QString documents = documentsFolder();
     QStringList filters{QStringLiteral("PDF (*.pdf)")};
     if (m_rows)
         filters << QStringLiteral("Planilha CSV (*.csv)");

@@ -470,7 +470,9 @@ void tst_PhProgressivePreview::exportaWritesWhatTheCommandLineWrites() {
     QCOMPARE(messages.count(), 0);
     r10::ph::PhRegisterReport& report = w.window.report();
     if (name.endsWith(QLatin1String(".pdf"))) {
-        QCOMPARE(status, QStringLiteral("Relatório gravado em \"%1\" (%2 páginas).").arg(path).arg(m_pages));
+        QCOMPARE(status, QStringLiteral("Relatório gravado em \"%1\" (%2 páginas).")
+                             .arg(QDir::toNativeSeparators(path))
+                             .arg(m_pages));
         const QString direct = dir.filePath(QStringLiteral("direto.pdf"));
         r10::report::PdfExporter::write(report.generate(), direct, r10::ph::PhRegisterMetadata::of(report));
         R10_REQUIRE_TOOL("pdftotext");
@@ -483,7 +485,9 @@ void tst_PhProgressivePreview::exportaWritesWhatTheCommandLineWrites() {
         QCOMPARE(csv, r10::report::CsvExporter::toCsv(r10::ph::HalfCarcassTable::read(report.data())));
         const int rows = int(csv.count('\n')) - 1;
         QVERIFY(rows > 100);
-        QCOMPARE(status, QStringLiteral("Relatório gravado em \"%1\" (%2 linhas).").arg(path).arg(rows));
+        QCOMPARE(status, QStringLiteral("Relatório gravado em \"%1\" (%2 linhas).")
+                             .arg(QDir::toNativeSeparators(path))
+                             .arg(rows));
     }
 }
 
