@@ -44,7 +44,7 @@ QString archiveFilter() {
 
 // The user's documents folder, where the file dialogs open: made if it is not there yet.
 QString documentsFolder() {
-    const QString folder = QFileInfo(report::ReportArchive::defaultPath()).path();
+    QString folder = QFileInfo(report::ReportArchive::defaultPath()).path();
     QDir().mkpath(folder);
     return folder;
 }
