@@ -12,6 +12,7 @@
 
 #include <QFile>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -21,7 +22,8 @@ using r10::test::TestDatabase;
 constexpr char Mask = 0x5A;
 
 // Whether the bytes masked (each XOR Mask) lie anywhere in the process's writable memory. Memory is
-// compared byte by byte against the mask, so no plain copy of them is ever made here.
+// compared byte by byte against the mask, so no plain copy of them is ever made here but the memory
+// read, emptied afterwards.
 bool inMemory(const QByteArray& masked) {
     QFile maps(QStringLiteral("/proc/self/maps"));
     QFile memory(QStringLiteral("/proc/self/mem"));
@@ -31,6 +33,9 @@ bool inMemory(const QByteArray& masked) {
     constexpr qint64 ChunkBytes = qint64{1} << 20;
     constexpr qint64 LargestRegion = qint64{1} << 30; // larger ones are the sanitizer's reserves
     QByteArray chunk(ChunkBytes + masked.size(), '\0');
+    // What was read is a copy of the memory found: emptied before it is let go (AddressSanitizer
+    // keeps freed memory aside, where the next search would find it).
+    const auto emptied = qScopeGuard([&chunk] { chunk.fill('\0'); });
     const char first = char(masked.at(0) ^ Mask);
     for (const QByteArray& region : regions) {
         const QList<QByteArray> fields = region.simplified().split(' ');
