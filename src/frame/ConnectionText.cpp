@@ -1,9 +1,11 @@
 #include "frame/ConnectionText.h"
 
 #include "platform/core/Secret.h"
+#include "platform/os/Console.h"
 
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QStringDecoder>
 
 #include <algorithm>
 
@@ -16,8 +18,13 @@ ConnectionText ConnectionText::parse(const char* text) {
     // A text that begins with the UTF-8 byte order mark (a file saved as "UTF-8 with BOM") says it
     // is UTF-8, whatever the system's code page.
     const QByteArrayView bytes(text);
-    QString decoded =
-        bytes.startsWith("\xEF\xBB\xBF") ? QString::fromUtf8(bytes.sliced(3)) : QString::fromLocal8Bit(bytes);
+    const bool utf8 = bytes.startsWith("\xEF\xBB\xBF");
+    // Decoded into a buffer of its own, sized at once: a conversion's buffers are let go as they
+    // are, with the password in them.
+    QStringDecoder decoder(utf8 ? QStringConverter::Utf8 : os::systemEncoding());
+    QString decoded(bytes.size(), Qt::Uninitialized);
+    decoded.truncate(decoder.appendToBuffer(decoded.data(), utf8 ? bytes.sliced(3) : bytes) -
+                     decoded.constData());
     // Not trimmed(): that would be one more copy of the password.
     result.m_blank = std::all_of(decoded.cbegin(), decoded.cend(), [](QChar c) { return c.isSpace(); });
     static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));

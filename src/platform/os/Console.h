@@ -2,6 +2,7 @@
 
 #include <QIODevice>
 #include <QString>
+#include <QStringConverter>
 
 #include <optional>
 
@@ -11,6 +12,10 @@ enum class StandardStream { Input, Output, Error };
 
 // Whether the stream is a terminal (a Windows console) rather than a file or a pipe.
 bool isTerminal(StandardStream stream);
+
+// The system's 8-bit text encoding, as QString::fromLocal8Bit reads it, for a decoder that writes
+// into a buffer of the caller's: UTF-8 (Qt's on POSIX systems), the ANSI code page on Windows.
+QStringConverter::Encoding systemEncoding();
 
 // One line of standard input without its line end, nullopt at the end of the input. A terminal
 // does not show what is typed when hidden is set. The text is decoded from the system's encoding

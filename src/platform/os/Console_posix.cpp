@@ -78,4 +78,9 @@ qint64 ConsoleDevice::writeData(const char* data, qint64 length) {
     return written;
 }
 
+QStringConverter::Encoding systemEncoding() {
+    // Qt 6 reads the local 8-bit encoding of a POSIX system as UTF-8 whatever the locale says.
+    return QStringConverter::Utf8;
+}
+
 } // namespace r10::os

@@ -143,4 +143,8 @@ qint64 ConsoleDevice::writeData(const char* data, qint64 length) {
     return writeAll(m_sink->handle, bytes.constData(), bytes.size()) ? length : -1;
 }
 
+QStringConverter::Encoding systemEncoding() {
+    return QStringConverter::System;
+}
+
 } // namespace r10::os
