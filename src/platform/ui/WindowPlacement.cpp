@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QLayout>
+#include <QMargins>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -49,6 +50,15 @@ void centreOverActiveWindow(QWidget* dialog) {
         dialog->layout()->activate();
     const QRect available = over->screen()->availableGeometry();
     QRect frame = dialog->frameGeometry();
+    // Before its first show a dialog's frame is not known yet: it will be decorated as the window
+    // it opens over is, so that window's margins stand in for its own.
+    if (frame == dialog->geometry()) {
+        const QRect overFrame = over->frameGeometry();
+        const QRect overClient = over->geometry();
+        frame = frame.marginsAdded(
+            QMargins(overClient.left() - overFrame.left(), overClient.top() - overFrame.top(),
+                     overFrame.right() - overClient.right(), overFrame.bottom() - overClient.bottom()));
+    }
     frame.moveCenter(over->frameGeometry().center());
     // A window near the screen's edge: the dialog stays whole on the screen.
     frame.moveLeft(std::clamp(frame.left(), available.left(),
