@@ -10,6 +10,7 @@
 #include "platform/report/definition/Report.h"
 #include "platform/report/export/CsvExporter.h"
 #include "platform/report/export/PdfExporter.h"
+#include "platform/report/export/XlsxExporter.h"
 #include "platform/report/page/TextElement.h"
 #include "platform/ui/Handler.h"
 #include "platform/ui/WaitCursor.h"
@@ -132,10 +133,10 @@ void TCF_Preview7::buildToolBar() {
         bigButton, ToolBar1);
     B_Abre = pictureButton(QStringLiteral("B_Abre"), QStringLiteral("A&bre"),
                            QStringLiteral("Abrir um relatório arquivado"), bigButton, ToolBar1);
-    B_Exporta =
-        pictureButton(QStringLiteral("B_Exporta"), QStringLiteral("E&xporta"),
-                      QStringLiteral("Gravar o relatório em PDF, ou as suas linhas numa planilha (CSV)"),
-                      bigButton, ToolBar1);
+    B_Exporta = pictureButton(
+        QStringLiteral("B_Exporta"), QStringLiteral("E&xporta"),
+        QStringLiteral("Gravar o relatório em PDF, ou as suas linhas numa planilha (CSV ou Excel)"),
+        bigButton, ToolBar1);
     auto* divider = new QFrame(ToolBar1);
     divider->setObjectName(QStringLiteral("ToolButton7"));
     divider->setFrameShape(QFrame::VLine);
@@ -769,9 +770,14 @@ void TCF_Preview7::B_AbreClick() {
 
 QString TCF_Preview7::exportTo(const QString& filePath) {
     ui::WaitCursor wait;
-    if (filePath.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive) && m_rows) {
+    const bool csv = filePath.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive);
+    const bool xlsx = filePath.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive);
+    if ((csv || xlsx) && m_rows) {
         const report::DataTable table = m_rows();
-        report::CsvExporter::write(table, filePath);
+        if (xlsx)
+            report::XlsxExporter::write(table, filePath, QStringLiteral("Registro de pH"), m_archiveMetadata);
+        else
+            report::CsvExporter::write(table, filePath);
         const auto rows = table.rows.size();
         return QStringLiteral("Relatório gravado em \"%1\" (%2).")
             .arg(QDir::toNativeSeparators(filePath),
@@ -789,7 +795,7 @@ void TCF_Preview7::B_ExportaClick() {
     const QString documents = documentsFolder();
     QStringList filters{QStringLiteral("PDF (*.pdf)")};
     if (m_rows)
-        filters << QStringLiteral("Planilha CSV (*.csv)");
+        filters << QStringLiteral("Planilha CSV (*.csv)") << QStringLiteral("Planilha Excel (*.xlsx)");
     QFileDialog dialog(this, QStringLiteral("Exportar relatório"), documents,
                        filters.join(QStringLiteral(";;")));
     dialog.setObjectName(QStringLiteral("ExportDialog"));
@@ -797,8 +803,9 @@ void TCF_Preview7::B_ExportaClick() {
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
     connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
-        dialog.setDefaultSuffix(filter.contains(QLatin1String("*.csv")) ? QStringLiteral("csv")
-                                                                        : QStringLiteral("pdf"));
+        // The suffix between "*." and ")" of the filter chosen.
+        const qsizetype start = filter.indexOf(QLatin1String("*.")) + 2;
+        dialog.setDefaultSuffix(filter.mid(start, filter.indexOf(QLatin1Char(')'), start) - start));
     });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;

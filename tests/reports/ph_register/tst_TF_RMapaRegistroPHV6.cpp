@@ -906,6 +906,8 @@ void TstTF_RMapaRegistroPHV6::lookupSaysWhenItHasNothingToOffer() {
     QCOMPARE(rows == 0, !note.isEmpty());
     if (!note.isEmpty())
         QCOMPARE(text, note);
+}
+
 // The window shows again with the line, situation and lists of the user's last report, as typed and
 // chosen, but on today's date; a remembered line no longer offered leaves the first.
 void TstTF_RMapaRegistroPHV6::remembersTheLastFilterButNotTheDate_data() {

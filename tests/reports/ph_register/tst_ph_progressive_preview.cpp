@@ -7,6 +7,7 @@
 #include "lookup/TF_PesquisaGlobal7Report.h"
 #include "platform/report/export/CsvExporter.h"
 #include "platform/report/export/PdfExporter.h"
+#include "platform/report/export/XlsxExporter.h"
 #include "platform/ui/ScriptedMessages.h"
 #include "platform/ui/ScriptedPrintDialogs.h"
 #include "reports/ph_register/HalfCarcassTable.h"
@@ -15,6 +16,7 @@
 #include "support/Fixture.h"
 #include "support/Program.h"
 #include "support/UserSettings.h"
+#include "support/Zip.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -435,6 +437,7 @@ void tst_PhProgressivePreview::exportaWritesWhatTheCommandLineWrites_data() {
     QTest::addColumn<QString>("name");
     QTest::newRow("PDF") << QStringLiteral("exportado.pdf");
     QTest::newRow("CSV") << QStringLiteral("exportado.csv");
+    QTest::newRow("XLSX") << QStringLiteral("exportado.xlsx");
 }
 
 void tst_PhProgressivePreview::exportaWritesWhatTheCommandLineWrites() {
@@ -478,6 +481,23 @@ void tst_PhProgressivePreview::exportaWritesWhatTheCommandLineWrites() {
         R10_REQUIRE_TOOL("pdftotext");
         QCOMPARE(pdfPages(path), pdfPages(direct));
         QCOMPARE(pdfTitle(path), pdfTitle(direct));
+    } else if (name.endsWith(QLatin1String(".xlsx"))) {
+        // The cells and the properties of the command line's workbook; only the creation time differs.
+        const r10::report::DataTable table = r10::ph::HalfCarcassTable::read(report.data());
+        const QString direct = dir.filePath(QStringLiteral("direto.xlsx"));
+        r10::report::XlsxExporter::write(table, direct, QStringLiteral("Registro de pH"),
+                                         r10::ph::PhRegisterMetadata::of(report));
+        for (const char* member : {"xl/worksheets/sheet1.xml", "xl/sharedStrings.xml", "xl/workbook.xml"}) {
+            const QByteArray exported = r10::test::zipMember(path, QLatin1String(member));
+            QVERIFY2(!exported.isEmpty(), member);
+            QVERIFY2(exported == r10::test::zipMember(direct, QLatin1String(member)), member);
+        }
+        QVERIFY(r10::test::zipMember(path, QStringLiteral("docProps/core.xml"))
+                    .contains(r10::ph::PhRegisterMetadata::of(report).title.toHtmlEscaped().toUtf8()));
+        QVERIFY(table.rows.size() > 100);
+        QCOMPARE(status, QStringLiteral("Relatório gravado em \"%1\" (%2 linhas).")
+                             .arg(QDir::toNativeSeparators(path))
+                             .arg(table.rows.size()));
     } else {
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));

@@ -2,21 +2,20 @@
 
 #include "platform/core/Error.h"
 #include "platform/core/Version.h"
+#include "platform/os/ClassicNumbers.h"
 #include "platform/os/FileSystem.h"
 #include "platform/report/export/OutputFile.h"
 
 #include <QDateTime>
 #include <QFile>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <xlsxwriter.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <clocale>
 #include <memory>
-#include <string>
+#include <vector>
 
 namespace r10::report {
 
@@ -202,9 +201,8 @@ void XlsxExporter::write(const DataTable& table, const QString& filePath, const 
         // libxlsxwriter prints numbers with the C library, which follows LC_NUMERIC: under a
         // locale with a decimal comma (pt_BR, which a Qt program on Linux takes from its
         // environment) the sheet would hold "5,71", which spreadsheets do not read as a number.
-        const std::string numeric = std::setlocale(LC_NUMERIC, nullptr);
-        std::setlocale(LC_NUMERIC, "C");
-        const auto restore = qScopeGuard([&numeric] { std::setlocale(LC_NUMERIC, numeric.c_str()); });
+        // In a host's process only this thread's locale may change.
+        const os::ClassicNumbers classicNumbers;
         writeWorkbook(table, workbookPath, sheetName, properties);
     }
 
