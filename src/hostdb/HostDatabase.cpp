@@ -130,7 +130,9 @@ void HostDatabase::build(const QString& path, const std::function<void(HostDatab
 
 HostDatabase HostDatabase::open(const QString& path) {
     if (!QFileInfo(path).isFile())
-        throw DatabaseError(QStringLiteral("Banco de dados não encontrado: \"%1\"").arg(path));
+        throw DatabaseError(
+            QStringLiteral("Não foi possível abrir o banco de dados \"%1\": o arquivo ou a pasta não existe")
+                .arg(path));
     auto db = openFile(path, SQLITE_OPEN_READWRITE);
     checkSchema(db.get(), path);
     return HostDatabase(std::move(db), path);

@@ -12,7 +12,9 @@ namespace {
 
 void openSession(QSqlDatabase& db, const QString& path, const QString& user, const QString& password) {
     if (path.isEmpty() || !QFileInfo(path).isFile())
-        throw DatabaseError(QStringLiteral("Banco de dados não encontrado: \"%1\"").arg(path));
+        throw DatabaseError(
+            QStringLiteral("Não foi possível abrir o banco de dados \"%1\": o arquivo ou a pasta não existe")
+                .arg(path));
     db.setDatabaseName(path);
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
     if (!db.open())

@@ -186,7 +186,7 @@ void TstModuleState::exportsStopEveryFailure_data() {
         << QByteArray("SERVER NAME=sqlite:%1\nUSER NAME=R10\nPASSWORD=errada")
         << QStringLiteral("ORA-01017: nome de usuário/senha inválido; logon negado");
     QTest::newRow("missing file") << QByteArray("SERVER NAME=sqlite:%1.nao-existe\nUSER NAME=R10")
-                                  << QStringLiteral("Banco de dados não encontrado");
+                                  << QStringLiteral("Não foi possível abrir o banco de dados");
 }
 
 void TstModuleState::exportsStopEveryFailure() {

@@ -208,7 +208,7 @@ void R10phDbTest::refusedInvocations_data() {
                                                            QStringLiteral("ana"),
                                                            QStringLiteral("--companies"),
                                                            QStringLiteral("1")}
-                                            << 1 << QStringLiteral("Banco de dados não encontrado");
+                                            << 1 << QStringLiteral("o arquivo ou a pasta não existe");
     QTest::newRow("bad start") << QStringList{db, QStringLiteral("demo"), missing, QStringLiteral("--start"),
                                               QStringLiteral("2026-13-01")}
                                << 2 << QStringLiteral("Data inválida para --start: \"2026-13-01\"");

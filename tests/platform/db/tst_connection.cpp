@@ -117,7 +117,10 @@ void ConnectionTest::missingDatabaseFile() {
         connection.open();
         QFAIL("a missing file must be refused");
     } catch (const r10::DatabaseError& error) {
-        QCOMPARE(error.message(), QStringLiteral("Banco de dados não encontrado: \"%1\"").arg(path));
+        QCOMPARE(
+            error.message(),
+            QStringLiteral("Não foi possível abrir o banco de dados \"%1\": o arquivo ou a pasta não existe")
+                .arg(path));
     }
     QVERIFY(!connection.isOpen());
     QVERIFY(!QFileInfo::exists(path) || QFileInfo(path).isDir()); // nothing created on the way
