@@ -165,6 +165,12 @@ function(r10_add_test name)
     ENVIRONMENT "${environment}"
     TIMEOUT ${timeout}
     LABELS "${ARG_LABELS}")
+  # Under Wine the windows of every test share one desktop, where only one window is active and
+  # typed keys go to it: the tests that show windows (and the hosts that type into them) take
+  # turns, while the others run beside them.
+  if(WIN32 AND ("gui" IN_LIST ARG_LABELS OR "host" IN_LIST ARG_LABELS))
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK wine_desktop)
+  endif()
   get_property(checked DIRECTORY PROPERTY R10_TESTS_CHECKED)
   if(NOT checked)
     set_property(DIRECTORY PROPERTY R10_TESTS_CHECKED TRUE)
