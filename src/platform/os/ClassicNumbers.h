@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 namespace r10::os {
 
 // While it lives, the C library of this thread prints and reads numbers as the "C" locale does
@@ -12,8 +14,8 @@ public:
     ClassicNumbers& operator=(const ClassicNumbers&) = delete;
 
 private:
-    void* m_previous = nullptr;
-    void* m_classic = nullptr;
+    struct Previous; // what the system's twin restores
+    std::unique_ptr<Previous> m_previous;
 };
 
 } // namespace r10::os

@@ -5,20 +5,22 @@
 
 namespace r10::os {
 
+struct ClassicNumbers::Previous {
+    locale_t classic;
+    locale_t previous;
+};
+
 // uselocale() changes this thread's locale only; setlocale() would change the host's as well.
 ClassicNumbers::ClassicNumbers() {
-    locale_t classic = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
-    if (!classic)
-        return;
-    m_classic = classic;
-    m_previous = uselocale(classic);
+    if (locale_t classic = newlocale(LC_ALL_MASK, "C", locale_t(nullptr)))
+        m_previous = std::make_unique<Previous>(Previous{classic, uselocale(classic)});
 }
 
 ClassicNumbers::~ClassicNumbers() {
-    if (!m_classic)
+    if (!m_previous)
         return;
-    uselocale(static_cast<locale_t>(m_previous));
-    freelocale(static_cast<locale_t>(m_classic));
+    uselocale(m_previous->previous);
+    freelocale(m_previous->classic);
 }
 
 } // namespace r10::os

@@ -1,38 +1,29 @@
 #include "platform/os/ClassicNumbers.h"
 
 #include <clocale>
-#include <cstdlib>
-#include <cstring>
 #include <locale.h>
+#include <string>
 
 namespace r10::os {
 
-namespace {
-struct Saved {
-    int threadMode = 0;
-    char* numeric = nullptr;
+struct ClassicNumbers::Previous {
+    int threadMode;
+    std::string numeric;
 };
-} // namespace
 
 // With the thread's own locale turned on, setlocale() changes this thread only; where the C
 // library cannot do that, the process's locale is changed for as long as this lives.
 ClassicNumbers::ClassicNumbers() {
-    auto* saved = new Saved;
-    saved->threadMode = _configthreadlocale(_ENABLE_PER_THREAD_LOCALE);
-    if (const char* numeric = std::setlocale(LC_NUMERIC, nullptr))
-        saved->numeric = _strdup(numeric);
+    const int threadMode = _configthreadlocale(_ENABLE_PER_THREAD_LOCALE);
+    const char* numeric = std::setlocale(LC_NUMERIC, nullptr);
+    m_previous = std::make_unique<Previous>(Previous{threadMode, numeric ? numeric : "C"});
     std::setlocale(LC_NUMERIC, "C");
-    m_previous = saved;
 }
 
 ClassicNumbers::~ClassicNumbers() {
-    auto* saved = static_cast<Saved*>(m_previous);
-    if (saved->numeric)
-        std::setlocale(LC_NUMERIC, saved->numeric);
-    std::free(saved->numeric);
-    if (saved->threadMode != -1)
-        _configthreadlocale(saved->threadMode);
-    delete saved;
+    std::setlocale(LC_NUMERIC, m_previous->numeric.c_str());
+    if (m_previous->threadMode != -1)
+        _configthreadlocale(m_previous->threadMode);
 }
 
 } // namespace r10::os
