@@ -128,11 +128,15 @@ void HostDatabase::build(const QString& path, const std::function<void(HostDatab
     removeBuilding.dismiss();
 }
 
-HostDatabase HostDatabase::open(const QString& path) {
+void HostDatabase::requireFile(const QString& path) {
     if (!QFileInfo(path).isFile())
         throw DatabaseError(
             QStringLiteral("Não foi possível abrir o banco de dados \"%1\": o arquivo ou a pasta não existe")
                 .arg(path));
+}
+
+HostDatabase HostDatabase::open(const QString& path) {
+    requireFile(path);
     auto db = openFile(path, SQLITE_OPEN_READWRITE);
     checkSchema(db.get(), path);
     return HostDatabase(std::move(db), path);

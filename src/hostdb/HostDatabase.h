@@ -34,6 +34,8 @@ public:
     // Opens an existing host database file. Refuses a missing file, one without the schema and,
     // after BusyTimeoutMs, one locked by another process.
     static HostDatabase open(const QString& path);
+    // Throws DatabaseError, in the words of every missing file, when no database file is at path.
+    static void requireFile(const QString& path);
 
     HostDatabase(HostDatabase&&) noexcept;
     HostDatabase& operator=(HostDatabase&&) noexcept;

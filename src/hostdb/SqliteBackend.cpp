@@ -1,20 +1,16 @@
 #include "hostdb/SqliteBackend.h"
 
+#include "hostdb/HostDatabase.h"
 #include "hostdb/HostSession.h"
 #include "platform/db/Backend.h"
 #include "platform/db/Dialect.h"
-
-#include <QFileInfo>
 
 namespace r10::hostdb {
 
 namespace {
 
 void openSession(QSqlDatabase& db, const QString& path, const QString& user, const QString& password) {
-    if (path.isEmpty() || !QFileInfo(path).isFile())
-        throw DatabaseError(
-            QStringLiteral("Não foi possível abrir o banco de dados \"%1\": o arquivo ou a pasta não existe")
-                .arg(path));
+    HostDatabase::requireFile(path);
     db.setDatabaseName(path);
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
     if (!db.open())
