@@ -6,6 +6,7 @@
 
 #include "support/Program.h"
 
+#include <QDir>
 #include <QOperatingSystemVersion>
 #include <QProcessEnvironment>
 #include <QTest>
@@ -220,6 +221,16 @@ void TstHosts::hostRuns_data() {
                        {},
                        {QStringLiteral("> report=0\nR10: ") + noScreen, QStringLiteral("> exit\n> end")},
                        {}};
+        // The module's own folder from a path relative to the host's folder, not the host's.
+        QTest::newRow("C host: the library named by a relative path")
+            << HostRun{cHost,
+                       {QDir::current().relativeFilePath(library),
+                        connectStep(QStringLiteral("host_dlopen.conn")), QStringLiteral("exit")},
+                       false,
+                       {},
+                       {},
+                       {QStringLiteral("> exit\n> end")},
+                       {QStringLiteral("applicationDirPath")}};
         QTest::newRow("C host: an Oracle server, then exit without LibExit after unloading") << HostRun{
             cHost,
             {library, connectStep(QStringLiteral("host_oracle.conn")), QStringLiteral("unload")},

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include <dlfcn.h>
+#include <link.h>
 #include <sys/resource.h>
 
 #include <ctime>
@@ -13,22 +14,26 @@ namespace r10::os {
 
 namespace {
 
-// The shared object this function was linked into, as the dynamic linker loaded it.
-QString thisBinary() {
+// The shared object this function was linked into, by the path the dynamic linker loaded it from
+// (relative to the folder the host was in when it loaded it); empty for the main program.
+QString thisSharedObject() {
     Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(&thisBinary), &info) == 0 || !info.dli_fname)
+    link_map* map = nullptr;
+    if (dladdr1(reinterpret_cast<void*>(&thisSharedObject), &info, reinterpret_cast<void**>(&map),
+                RTLD_DL_LINKMAP) == 0 ||
+        !map || !map->l_name)
         return {};
-    return QFile::decodeName(info.dli_fname);
+    return QFile::decodeName(map->l_name);
 }
 
 } // namespace
 
 QString moduleFolder() {
-    const QFileInfo binary(thisBinary());
-    // The main program may be named as it was started ("r10ph"): Qt knows its real path.
-    if (binary.fileName().isEmpty() || !binary.isAbsolute())
+    const QString sharedObject = thisSharedObject();
+    // The main program is named as it was started ("r10ph"): Qt knows its real path.
+    if (sharedObject.isEmpty())
         return QCoreApplication::applicationDirPath();
-    return binary.absolutePath();
+    return QFileInfo(sharedObject).absolutePath();
 }
 
 bool stayResident() {
