@@ -10,6 +10,7 @@
 #include "platform/core/QtMessages.h"
 #include "platform/core/QtTranslations.h"
 #include "platform/os/Console.h"
+#include "platform/os/Process.h"
 #include "platform/os/SystemError.h"
 
 #include <QApplication>
@@ -23,6 +24,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -73,7 +75,13 @@ void fail(const QString& message) {
 
 int main(int argc, char** argv) {
     r10::routeQtMessages();
-    QApplication app(argc, argv);
+    // The help needs no screen; without one Qt would end the program before it could be shown.
+    const bool screen = r10::os::screenReachable();
+    std::unique_ptr<QCoreApplication> app;
+    if (screen)
+        app = std::make_unique<QApplication>(argc, argv);
+    else
+        app = std::make_unique<QCoreApplication>(argc, argv);
     const r10::QtTranslations translations;
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Carrega o módulo R10, como o host do produto, e abre a "
@@ -94,7 +102,12 @@ int main(int argc, char** argv) {
         QStringLiteral("mostra um relatório arquivado (.r10arq), sem módulo e sem banco de dados"),
         QStringLiteral("ARQUIVO"));
     parser.addOptions({connection, company, modeless, libraryPath, archive});
-    parser.process(app);
+    parser.process(*app);
+    if (!screen) {
+        fail(QStringLiteral("não há tela disponível para as janelas; rode o r10host numa sessão gráfica "
+                            "(DISPLAY ou WAYLAND_DISPLAY)"));
+        return 2;
+    }
 
     if (parser.isSet(archive))
         return r10::host::showArchive(parser.value(archive));
@@ -139,8 +152,8 @@ int main(int argc, char** argv) {
         exports.exRMapaRegistroPHV6(nullptr, parser.isSet(modeless) ? 0 : 1);
         if (parser.isSet(modeless)) {
             QuitWhenAllHidden quit;
-            app.installEventFilter(&quit);
-            status = app.exec();
+            app->installEventFilter(&quit);
+            status = app->exec();
         }
         exports.libExit();
     } catch (const std::exception& error) {

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QOperatingSystemVersion>
 #include <QProcessEnvironment>
 #include <QTest>
 
@@ -17,7 +18,9 @@ private slots:
     void refused_data();
     void refused();
     void endlessDeviceRefused();
+    void helpInPortuguese_data();
     void helpInPortuguese();
+    void withoutAScreenSaysSo();
     void missingConnectionFileInR10phsWords();
 };
 
@@ -63,10 +66,27 @@ void tst_R10hostArchive::endlessDeviceRefused() {
     QVERIFY2(run.err.contains(QStringLiteral("não é um arquivo comum")), qPrintable(run.err));
 }
 
+namespace {
+// The environment of a console without a window system (on Windows the desktop is always there).
+QProcessEnvironment withoutAScreen() {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QLatin1String(name));
+    return environment;
+}
+} // namespace
+
+void tst_R10hostArchive::helpInPortuguese_data() {
+    QTest::addColumn<bool>("screen");
+    QTest::newRow("with a screen") << true;
+    QTest::newRow("without a screen") << false;
+}
+
 // The host's own help is in Portuguese, as r10ph's is, Qt's lines included, and nothing else is said.
 void tst_R10hostArchive::helpInPortuguese() {
+    QFETCH(bool, screen);
     // Without the session's runtime folder, as on a root console: Qt's warning about it stays out.
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = screen ? QProcessEnvironment::systemEnvironment() : withoutAScreen();
     environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
     const r10::test::ProgramRun run =
         r10::test::runProgram(QStringLiteral(R10HOST_PATH), {QStringLiteral("--help")}, environment);
@@ -79,6 +99,17 @@ void tst_R10hostArchive::helpInPortuguese() {
     for (const QString& english :
          {QStringLiteral("Loads"), QStringLiteral("File with"), QStringLiteral("Usage")})
         QVERIFY2(!run.out.contains(english), qPrintable(run.out));
+}
+
+// Without a screen the host says why it cannot show its window, instead of Qt's abort.
+void tst_R10hostArchive::withoutAScreenSaysSo() {
+    if (QOperatingSystemVersion::currentType() == QOperatingSystemVersion::Windows)
+        QSKIP("Windows always has a desktop");
+    const r10::test::ProgramRun run = r10::test::runProgram(
+        QStringLiteral(R10HOST_PATH), {QStringLiteral("--connection"), QStringLiteral("conexao.txt")},
+        withoutAScreen());
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.contains(QStringLiteral("r10host: não há tela disponível")), qPrintable(run.err));
 }
 
 // A missing file is said as r10ph says it.
